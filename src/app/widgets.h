@@ -1,0 +1,38 @@
+#pragma once
+
+#include "image/items.h"
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Small builders for the form's controls. Positions and sizes are pixels within the
+// parent, as the form's layout gives them; every control gets its form name as objectName.
+namespace ui {
+
+inline constexpr int kComboHeight = 21;
+inline constexpr int kEditHeight = 21;
+inline constexpr int kCheckHeight = 17;
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y, const QString& name = {});
+QLineEdit* makeEdit(QWidget* parent, const QString& name, int x, int y, int width,
+                    const QString& text, int height = kEditHeight);
+// A drop-down list with a choice from its items only.
+QComboBox* makeCombo(QWidget* parent, const QString& name, int x, int y, int width,
+                     const cfg::ItemList& items, int index = 0);
+QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, int x, int y,
+                     int width);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int x, int y,
+                        int width, int height);
+// A sunken frame.
+QFrame* makeBevel(QWidget* parent, const QString& name, int x, int y, int width, int height);
+
+QString fromUtf8(const std::string& text);
+
+} // namespace ui

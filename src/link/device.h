@@ -1,0 +1,52 @@
+#pragma once
+
+#include "image/image.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace link {
+
+class SerialLink;
+
+// A transfer that the device did not complete (no echo, too many wrong echoes, bytes missing
+// on a read). The message says where it stopped.
+class TransferError : public std::runtime_error {
+public:
+    explicit TransferError(const QString& message);
+    QString message() const;
+};
+
+// Called once per image byte moved.
+using Progress = std::function<void()>;
+using Clock = std::function<QDateTime()>;
+
+// Sends "V" and waits up to 20 ms for any byte, which is not looked at.
+void probe(SerialLink& link);
+
+// Clock set: purge, "T", then weekday (Monday 0 .. Sunday 6), hour, minute, second of the
+// time `now` gives after "T" was sent. True when the device answers "U".
+bool setClock(SerialLink& link, const Clock& now);
+
+struct ClockReading {
+    quint8 weekday = 0, hour = 0, minute = 0, second = 0;
+};
+// Clock query: purge, "t", four bytes within 50 ms; nothing when fewer arrive.
+std::optional<ClockReading> queryClock(SerialLink& link);
+// "Ср,14:5:9"; a weekday above 6 shows the time alone.
+QString formatClock(const ClockReading& reading);
+
+// Image write: purge the receive buffer, "W", then each byte confirmed by its echo and
+// accepted with "N". A byte whose echo does not come within 10 reads, or that was sent
+// 6 times without a matching echo, stops the transfer with TransferError.
+void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progress = {});
+
+// Image read: purge, "R", then 256 bytes. Stops with TransferError at the first byte that
+// does not arrive within its read timeout, saying how many of the 256 arrived.
+cfg::Image readImage(SerialLink& link, const Progress& progress = {});
+
+} // namespace link
