@@ -1,0 +1,94 @@
+#include "device_model.h"
+
+namespace emulator {
+namespace {
+constexpr std::uint8_t kProbe = 'V';
+constexpr std::uint8_t kClockSet = 'T';
+constexpr std::uint8_t kClockAck = 'U';
+constexpr std::uint8_t kClockQuery = 't';
+constexpr std::uint8_t kImageWrite = 'W';
+constexpr std::uint8_t kAccept = 'N';
+constexpr std::uint8_t kImageRead = 'R';
+} // namespace
+
+DeviceModel::DeviceModel(const Options& options, const Memory& memory)
+    : m_options(options), m_memory(memory), m_clock(options.clock) {}
+
+Bytes DeviceModel::receive(std::uint8_t byte) {
+    Bytes answer;
+    switch (m_state) {
+    case State::Command:
+        answer = command(byte);
+        break;
+    case State::ClockPayload:
+        m_payload[std::size_t(m_payloadCount++)] = byte;
+        if (m_payloadCount == 4) {
+            m_clock = m_payload;
+            m_state = State::Command;
+            answer = {m_options.wrongClockAnswer ? kClockSet : kClockAck};
+        }
+        break;
+    case State::ImageWrite:
+        answer = imageByte(byte);
+        break;
+    }
+    if (m_options.silent)
+        answer.clear();
+    return answer;
+}
+
+void DeviceModel::abandonTransfer() {
+    if (m_state == State::ImageWrite)
+        m_state = State::Command;
+}
+
+Bytes DeviceModel::command(std::uint8_t byte) {
+    switch (byte) {
+    case kProbe:
+        return {kProbe};
+    case kClockSet:
+        m_state = State::ClockPayload;
+        m_payloadCount = 0;
+        return {};
+    case kClockQuery:
+        return Bytes(m_clock.begin(), m_clock.begin() + (m_options.shortClock ? 3 : 4));
+    case kImageWrite:
+        m_state = State::ImageWrite;
+        m_position = 0;
+        m_hasPending = false;
+        m_echoesAtPosition = 0;
+        return {};
+    case kImageRead:
+        return Bytes(m_memory.begin(), m_memory.begin() + m_options.readCount.value_or(256));
+    default:
+        return {};
+    }
+}
+
+// Position k: a byte is echoed and becomes pending; "N" stores the pending byte and moves on,
+// any other byte replaces it as a resend of the same position.
+Bytes DeviceModel::imageByte(std::uint8_t byte) {
+    if (m_hasPending && byte == kAccept) {
+        m_memory[std::size_t(m_position)] = m_pending;
+        m_hasPending = false;
+        m_echoesAtPosition = 0;
+        if (++m_position == 256) {
+            m_state = State::Command;
+            if (onImageWritten)
+                onImageWritten(m_memory);
+        }
+        return {};
+    }
+    m_pending = byte;
+    m_hasPending = true;
+    return echo(byte);
+}
+
+Bytes DeviceModel::echo(std::uint8_t byte) {
+    const bool first = m_echoesAtPosition++ == 0;
+    const bool wrong = m_options.alwaysWrongEcho.count(m_position) > 0 ||
+                       (first && m_options.wrongEcho.count(m_position) > 0);
+    return {wrong ? std::uint8_t(byte ^ 0xFF) : byte};
+}
+
+} // namespace emulator

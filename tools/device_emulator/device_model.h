@@ -1,0 +1,50 @@
+#pragma once
+
+#include "options.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace emulator {
+
+using Memory = std::array<std::uint8_t, 256>;
+using Bytes = std::vector<std::uint8_t>;
+
+// The device's side of the protocol, free of any I/O: each received byte yields the bytes
+// to answer with.
+class DeviceModel {
+public:
+    DeviceModel(const Options& options, const Memory& memory);
+
+    // Handles one received byte and returns the answer (possibly empty).
+    Bytes receive(std::uint8_t byte);
+    // The line stayed quiet for too long: an unfinished image write is abandoned.
+    void abandonTransfer();
+    bool inTransfer() const { return m_state == State::ImageWrite; }
+
+    const Memory& memory() const { return m_memory; }
+    // Called after the last image byte of a write was accepted.
+    std::function<void(const Memory&)> onImageWritten;
+
+private:
+    enum class State { Command, ClockPayload, ImageWrite };
+
+    Bytes command(std::uint8_t byte);
+    Bytes imageByte(std::uint8_t byte);
+    Bytes echo(std::uint8_t byte);
+
+    const Options& m_options;
+    Memory m_memory;
+    std::array<std::uint8_t, 4> m_clock;
+    State m_state = State::Command;
+    int m_payloadCount = 0;
+    std::array<std::uint8_t, 4> m_payload{};
+    int m_position = 0;
+    bool m_hasPending = false;
+    std::uint8_t m_pending = 0;
+    int m_echoesAtPosition = 0;
+};
+
+} // namespace emulator

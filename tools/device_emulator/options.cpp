@@ -1,0 +1,97 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace emulator {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: device-emulator [--memory FILE] [--dump FILE] [--log FILE] [--silent]\n"
+    "       [--wrong-echo POS[,POS...]] [--always-wrong-echo POS[,POS...]]\n"
+    "       [--read-count N] [--wrong-clock-answer] [--short-clock] [--hangup-after N]\n"
+    "       [--pace] [--clock W,H,M,S]\n";
+
+std::optional<long> parseNumber(std::string_view text, long min, long max) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::vector<long>> parseList(std::string_view text, long min, long max) {
+    std::vector<long> values;
+    while (true) {
+        const auto comma = text.find(',');
+        const auto value = parseNumber(text.substr(0, comma), min, max);
+        if (!value)
+            return std::nullopt;
+        values.push_back(*value);
+        if (comma == std::string_view::npos)
+            return values;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+} // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    auto fail = [](std::string_view why) {
+        std::fprintf(stderr, "device-emulator: %.*s\n%s", int(why.size()), why.data(), kUsage);
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        const bool hasValue = i + 1 < argc;
+        auto value = [&]() -> std::string_view { return argv[++i]; };
+
+        if (name == "--silent") {
+            options.silent = true;
+        } else if (name == "--wrong-clock-answer") {
+            options.wrongClockAnswer = true;
+        } else if (name == "--short-clock") {
+            options.shortClock = true;
+        } else if (name == "--pace") {
+            options.pace = true;
+        } else if (!hasValue) {
+            return fail("unknown option or missing value: " + std::string(name));
+        } else if (name == "--memory") {
+            options.memoryFile = value();
+        } else if (name == "--dump") {
+            options.dumpFile = value();
+        } else if (name == "--log") {
+            options.logFile = value();
+        } else if (name == "--wrong-echo" || name == "--always-wrong-echo") {
+            const auto list = parseList(value(), 0, 255);
+            if (!list)
+                return fail("positions must be 0..255");
+            auto& target = name == "--wrong-echo" ? options.wrongEcho : options.alwaysWrongEcho;
+            target.insert(list->begin(), list->end());
+        } else if (name == "--read-count") {
+            const auto count = parseNumber(value(), 0, 256);
+            if (!count)
+                return fail("--read-count must be 0..256");
+            options.readCount = int(*count);
+        } else if (name == "--hangup-after") {
+            const auto count = parseNumber(value(), 1, 1L << 30);
+            if (!count)
+                return fail("--hangup-after must be a positive count");
+            options.hangupAfter = *count;
+        } else if (name == "--clock") {
+            const auto list = parseList(value(), 0, 255);
+            if (!list || list->size() != 4)
+                return fail("--clock takes W,H,M,S (each 0..255)");
+            for (std::size_t k = 0; k < 4; ++k)
+                options.clock[k] = std::uint8_t((*list)[k]);
+        } else {
+            return fail("unknown option: " + std::string(name));
+        }
+    }
+    return options;
+}
+
+} // namespace emulator

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace emulator {
+
+// What the emulated device does, as chosen on its command line.
+struct Options {
+    std::string memoryFile; // initial memory (.cff); zero-filled when empty
+    std::string dumpFile;   // memory written here after every completed image write
+    std::string logFile;    // every received byte appended here
+    bool silent = false;
+    std::set<int> wrongEcho;       // first echo of these positions is wrong
+    std::set<int> alwaysWrongEcho; // every echo of these positions is wrong
+    std::optional<int> readCount;  // bytes sent on "R"; all 256 when unset
+    bool wrongClockAnswer = false;
+    bool shortClock = false;
+    std::optional<long> hangupAfter; // received bytes after which the pty is closed
+    bool pace = false;
+    std::array<std::uint8_t, 4> clock{};
+};
+
+// Parses argv; on a bad or unknown option prints the reason to stderr and returns nothing.
+std::optional<Options> parseOptions(int argc, char** argv);
+
+} // namespace emulator
