@@ -10,7 +10,8 @@ namespace cfg {
 // the 0-->1 transition the low one.
 enum class Nibble { High, Low };
 
-// Level code: the levels of the four outputs in one device state.
+// Level code: the levels of the four outputs in one device state ("Z" bit 0x01 << n,
+// "1" bit 0x10 << n). Decoding gives "Z" over "1" over "0".
 std::uint8_t levelCode(const Levels& levels);
 void decodeLevels(std::uint8_t byte, Levels& levels);
 
@@ -25,15 +26,39 @@ void decodeAction(std::uint8_t byte, Nibble nibble, int& index);
 std::uint8_t modeCode(int index, Nibble nibble);
 int decodeMode(std::uint8_t byte, Nibble nibble);
 
-// The output action records of one transition: four 7-byte records starting at `records`.
-// The transition's mode codes go into its nibble of each mode byte, its numbers into record
-// offsets 1..3 (high nibble) or 4..6 (low nibble).
-void encodeOutputRecords(const OutputActions& outputs, Nibble nibble, std::uint8_t* records);
-// Resets the four mode lists first, then decodes modes and numbers.
-void decodeOutputRecords(const std::uint8_t* records, Nibble nibble, OutputActions& outputs);
+// Output action records: one per output, `stride` bytes apart. A transition's mode code goes
+// into its nibble of the record's first byte, its three numbers ("Длительность 1",
+// "Длительность 0" in ms, "Количество") into offsets 1..3 (high nibble) or 4..6 (low nibble).
+// The alarms use the first four bytes of this shape, high nibble only.
+inline constexpr int kRecordSize = 7;
+inline constexpr int kAlarmRecordSize = 4;
+void encodeOutputRecords(const OutputActions& outputs, Nibble nibble, std::uint8_t* records,
+                         int stride = kRecordSize);
+// Sets all four mode lists (a nibble without a set bit gives index 0) and numbers.
+void decodeOutputRecords(const std::uint8_t* records, Nibble nibble, OutputActions& outputs,
+                         int stride = kRecordSize);
 
-// The 31-byte event-pair block: two transition times, the action byte, four records.
-// Decoding reads a side's records only when its action list stands at index 0 afterwards.
+// An action byte with the records it governs. The action lists of the two nibbles and the
+// owners of the two sides of the records are usually the same transitions; input 1's
+// frequency mode crosses them.
+template <class R> struct BasicReactionPair {
+    R& highAction;
+    R& lowAction;
+    R& highRecords;
+    R& lowRecords;
+};
+using ReactionPair = BasicReactionPair<Reaction>;
+using ConstReactionPair = BasicReactionPair<const Reaction>;
+void encodeReactions(const ConstReactionPair& pair, std::uint8_t* actionByte,
+                     std::uint8_t* records);
+// Decodes both action lists first; then each side's records only when the owner of that side
+// stands at index 0, so the records behind a state switch keep their values.
+void decodeReactions(std::uint8_t actionByte, const std::uint8_t* records,
+                     const ReactionPair& pair);
+
+// The 31-byte event-pair block: the two transition times, the action byte, four records.
+inline constexpr int kPairActionOffset = 2;
+inline constexpr int kPairRecordsOffset = 3;
 void encodeEventPair(const EventPair& pair, std::uint8_t* block);
 void decodeEventPair(const std::uint8_t* block, EventPair& pair);
 

@@ -10,7 +10,9 @@ OutputBoxNames OutputNaming::output(int n) const {
 }
 
 namespace naming {
-static std::string side(bool rise) { return rise ? "h" : "l"; }
+static std::string side(bool rise) {
+    return rise ? "h" : "l";
+}
 
 OutputNaming input1Events12(bool rise) {
     return {"P1_", side(rise) + "A", "P1O", "_mode_" + side(rise), side(rise)};
@@ -18,9 +20,15 @@ OutputNaming input1Events12(bool rise) {
 OutputNaming input1Events34(bool rise) {
     return {"P11_", side(rise) + "A", "P3O", "_mode_" + side(rise), side(rise)};
 }
-OutputNaming input1FreqOn() { return {"P1_", "fr_on_A", "P1O", "_mode_fron", "fr_on"}; }
-OutputNaming input1FreqOff() { return {"P1_", "fr_off_A", "P1O", "_mode_frof", "fr_off"}; }
-OutputNaming input1Packet() { return {"P1_", "_PP_A", "P1O", "_mode_PP", "PP"}; }
+OutputNaming input1FreqOn() {
+    return {"P1_", "fr_on_A", "P1O", "_mode_fron", "fr_on"};
+}
+OutputNaming input1FreqOff() {
+    return {"P1_", "fr_off_A", "P1O", "_mode_frof", "fr_off"};
+}
+OutputNaming input1Packet() {
+    return {"P1_", "_PP_A", "P1O", "_mode_PP", "PP"};
+}
 OutputNaming input2Events12(bool rise) {
     return {"P2_", side(rise) + "A", "P2O", "_mode_" + side(rise), side(rise)};
 }

@@ -14,7 +14,7 @@ namespace cfg {
 struct ControlRef {
     std::string name;
     std::variant<int*, std::string*, bool*> value;
-    const ItemList* items = nullptr;  // lists only
+    const ItemList* items = nullptr; // lists only
 };
 
 // Every control that Settings holds, in a fixed order, bound to the fields of `settings`.
@@ -23,23 +23,23 @@ std::vector<ControlRef> controlsOf(Settings& settings);
 
 // Names of the controls of one output group box, as the form spells them.
 struct OutputBoxNames {
-    std::string box;       // group box, e.g. "P1_O1lA"
-    std::string mode;      // mode list, e.g. "P1O1_mode_l"
-    std::string pulseOn;   // e.g. "P1O1l_ll"
-    std::string pulseOff;  // e.g. "P1O1l_lh"
-    std::string count;     // e.g. "P1O1l_n"
+    std::string box;      // group box, e.g. "P1_O1lA"
+    std::string mode;     // mode list, e.g. "P1O1_mode_l"
+    std::string pulseOn;  // e.g. "P1O1l_ll"
+    std::string pulseOff; // e.g. "P1O1l_lh"
+    std::string count;    // e.g. "P1O1l_n"
 };
 
 // The naming pattern of a set of four output group boxes: for output n,
 // box = boxPrefix + "O" + n + boxSuffix, mode = prefix + n + modeSuffix,
 // edits = prefix + n + infix + "_ll" / "_lh" / "_n".
 struct OutputNaming {
-    std::string boxPrefix;  // "P1_", "P11_", "A1_"
-    std::string boxSuffix;  // "lA", "fr_on_A", "_PP_A", "A"
-    std::string prefix;     // "P1O", "P3O", "A1O"
-    std::string modeSuffix; // "_mode_l", "_mode_fron", "_mode"
-    std::string infix;      // "l", "fr_on", "PP", ""
-    OutputBoxNames output(int n) const;  // n = 1..4
+    std::string boxPrefix;              // "P1_", "P11_", "A1_"
+    std::string boxSuffix;              // "lA", "fr_on_A", "_PP_A", "A"
+    std::string prefix;                 // "P1O", "P3O", "A1O"
+    std::string modeSuffix;             // "_mode_l", "_mode_fron", "_mode"
+    std::string infix;                  // "l", "fr_on", "PP", ""
+    OutputBoxNames output(int n) const; // n = 1..4
 };
 
 // The naming of every group of output boxes of the form, so that the pages and the
@@ -52,7 +52,7 @@ OutputNaming input1FreqOff();
 OutputNaming input1Packet();
 OutputNaming input2Events12(bool rise);
 OutputNaming input2Events34(bool rise);
-OutputNaming alarm(int k);  // k = 1..5
+OutputNaming alarm(int k); // k = 1..5
 } // namespace naming
 
 } // namespace cfg

@@ -9,10 +9,10 @@ namespace cfg {
 // the command-line tool so that both agree on what an index means.
 using ItemList = std::vector<std::string>;
 
-const ItemList& levelItems();       // "0", "1", "Z"
-const ItemList& actionItems();      // "Выбрать действия", then the three state switches
-const ItemList& simpleActionItems();// inputs 3 and 4: "Нет действий", then the state switches
-const ItemList& modeItems();        // "Нет действия" .. "Формировать импульсы"
-const ItemList& input1ModeItems();  // "Обычный", "Измерение частоты", "Прием посылок"
+const ItemList& levelItems();  // "0", "1", "Z"
+const ItemList& actionItems(); // "Выбрать действия", then the three state switches
+const ItemList& simpleActionItems(); // inputs 3 and 4: "Нет действий", then the state switches
+const ItemList& modeItems(); // "Нет действия" .. "Формировать импульсы"
+const ItemList& input1ModeItems(); // "Обычный", "Измерение частоты", "Прием посылок"
 
 } // namespace cfg

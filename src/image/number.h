@@ -13,12 +13,20 @@ std::int32_t parseNumber(std::string_view text);
 
 // The number in `text` divided by `divisor` (truncated toward zero), low 8 bits.
 std::uint8_t toByte(std::string_view text, int divisor = 1);
-inline std::uint8_t durationByte(std::string_view ms) { return toByte(ms, 100); }
-inline std::uint8_t countByte(std::string_view text) { return toByte(text); }
+inline std::uint8_t durationByte(std::string_view ms) {
+    return toByte(ms, 100);
+}
+inline std::uint8_t countByte(std::string_view text) {
+    return toByte(text);
+}
 
 // A stored value shown as plain decimal text: byte × factor.
 std::string fromByte(std::uint8_t byte, int factor = 1);
-inline std::string durationText(std::uint8_t byte) { return fromByte(byte, 100); }
-inline std::string countText(std::uint8_t byte) { return fromByte(byte); }
+inline std::string durationText(std::uint8_t byte) {
+    return fromByte(byte, 100);
+}
+inline std::string countText(std::uint8_t byte) {
+    return fromByte(byte);
+}
 
 } // namespace cfg

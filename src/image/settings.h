@@ -11,10 +11,10 @@ namespace cfg {
 
 // One output group box: a mode list and its three edit boxes.
 struct OutputAction {
-    int mode = 0;                  // mode list (_mode...)
-    std::string pulseOn = "100";   // "Длительность 1", ms (_ll)
-    std::string pulseOff = "100";  // "Длительность 0", ms (_lh)
-    std::string count = "1";       // "Количество" (_n)
+    int mode = 0;                 // mode list (_mode...)
+    std::string pulseOn = "100";  // "Длительность 1", ms (_ll)
+    std::string pulseOff = "100"; // "Длительность 0", ms (_lh)
+    std::string count = "1";      // "Количество" (_n)
 };
 using OutputActions = std::array<OutputAction, 4>;
 
@@ -41,29 +41,29 @@ enum Input1Mode { kNormalMode = 0, kFrequencyMode = 1, kPacketMode = 2 };
 
 struct Input1 {
     int mode = kNormalMode;
-    bool enableFall34 = false;  // Enable11l
-    bool enableRise34 = false;  // Enable11h
+    bool enableFall34 = false; // Enable11l
+    bool enableRise34 = false; // Enable11h
     EventPair events12{{"100", {}}, {"100", {}}};
     EventPair events34{{"200", {}}, {"200", {}}};
     // Frequency mode.
-    std::string freqLow = "1000";   // Fr_l, Hz
-    std::string freqHigh = "2000";  // Fr_h, Hz
-    std::string freqOnTime = "1";   // Fr_on_l, steps of 250 ms
-    std::string freqOffTime = "1";  // Fr_off_l, steps of 250 ms
-    Reaction freqOn;                // "При появлении"
-    Reaction freqOff;               // "При пропадании"
+    std::string freqLow = "1000";  // Fr_l, Hz
+    std::string freqHigh = "2000"; // Fr_h, Hz
+    std::string freqOnTime = "1";  // Fr_on_l, steps of 250 ms
+    std::string freqOffTime = "1"; // Fr_off_l, steps of 250 ms
+    Reaction freqOn;               // "При появлении"
+    Reaction freqOff;              // "При пропадании"
     // Packet mode.
-    std::string pulseMin = "400";   // Pulse_l
-    std::string pulseMax = "600";   // Pulse_l1
-    std::string pauseMin = "400";   // Pause_l
-    std::string pauseMax = "600";   // Pause_l1
-    std::string packetCount = "3";  // PP_num
+    std::string pulseMin = "400";  // Pulse_l
+    std::string pulseMax = "600";  // Pulse_l1
+    std::string pauseMin = "400";  // Pause_l
+    std::string pauseMax = "600";  // Pause_l1
+    std::string packetCount = "3"; // PP_num
     Reaction packet;
 };
 
 struct Input2 {
-    bool enableFall34 = false;  // Enable21l
-    bool enableRise34 = false;  // Enable21h
+    bool enableFall34 = false; // Enable21l
+    bool enableRise34 = false; // Enable21h
     EventPair events12{{"100", {}}, {"100", {}}};
     EventPair events34{{"200", {}}, {"200", {}}};
 };
@@ -82,20 +82,20 @@ inline constexpr const char* kEmptyAlarmTime = "  :  ";
 struct Alarm {
     bool enabled = false;
     std::string time = kEmptyAlarmTime;
-    std::array<bool, 7> days{};  // Monday .. Sunday
+    std::array<bool, 7> days{}; // Monday .. Sunday
     Reaction reaction;
 };
 
 enum Level { kLevel0 = 0, kLevel1 = 1, kLevelZ = 2 };
-using Levels = std::array<int, 4>;  // outputs 1..4
+using Levels = std::array<int, 4>; // outputs 1..4
 
 struct MainState {
     Levels stopLevels{kLevelZ, kLevelZ, kLevelZ, kLevelZ};
     Levels recordLevels{kLevelZ, kLevelZ, kLevelZ, kLevelZ};
     Levels transmitLevels{kLevelZ, kLevelZ, kLevelZ, kLevelZ};
-    std::string transmitMinutes = "60";  // Tr_len
-    std::array<bool, 4> stopNoScan{};    // S_1ns .. S_4ns
-    std::array<bool, 4> recordNoScan{};  // R_1ns .. R_4ns
+    std::string transmitMinutes = "60"; // Tr_len
+    std::array<bool, 4> stopNoScan{};   // S_1ns .. S_4ns
+    std::array<bool, 4> recordNoScan{}; // R_1ns .. R_4ns
     // The three "Перейти в Sleep" boxes are not part of the image; they live here so that
     // the command-line tool can carry every control of the form.
     bool stopSleep = false;
@@ -107,7 +107,7 @@ struct Settings {
     MainState main;
     Input1 input1;
     Input2 input2;
-    std::array<SimpleInput, 2> inputs34;  // inputs 3 and 4
+    std::array<SimpleInput, 2> inputs34; // inputs 3 and 4
     std::array<Alarm, 5> alarms;
 };
 
