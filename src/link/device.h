@@ -9,7 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
-namespace link {
+// POSIX declares a function ::link (<unistd.h>, which the standard headers pull in), so the
+// namespace cannot be global; the using-directive keeps the short name link:: usable.
+namespace programmer::link {
 
 class SerialLink;
 
@@ -49,4 +51,6 @@ void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progr
 // does not arrive within its read timeout, saying how many of the 256 arrived.
 cfg::Image readImage(SerialLink& link, const Progress& progress = {});
 
-} // namespace link
+} // namespace programmer::link
+
+using namespace programmer;

@@ -8,7 +8,9 @@
 
 class QSerialPort;
 
-namespace link {
+// POSIX declares a function ::link (<unistd.h>, which the standard headers pull in), so the
+// namespace cannot be global; the using-directive keeps the short name link:: usable.
+namespace programmer::link {
 
 // A failure of the port itself (it cannot be opened, or it failed while in use).
 // The message is the port's own. A timeout is never a LinkError.
@@ -49,4 +51,6 @@ private:
     QString m_name;
 };
 
-} // namespace link
+} // namespace programmer::link
+
+using namespace programmer;
