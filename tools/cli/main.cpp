@@ -1,1 +1,98 @@
-int main() { return 0; }
+// programmer-cli: the configuration image from the command line.
+//
+//   programmer-cli encode SETTINGS.json -o FILE.cff
+//   programmer-cli decode FILE.cff [--onto SETTINGS.json] [--compact]
+//
+// Exit status: 0 on success, 2 on any error (usage, settings, files).
+
+#include "commands.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFailure = 2;
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "programmer-cli: %s\n", qUtf8Printable(message));
+    return kFailure;
+}
+
+int usageError(const QString& message) {
+    fail(message);
+    std::fputs("Справка: programmer-cli --help\n", stderr);
+    return kFailure;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("programmer-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAMMER_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Программатор: настройки устройства в виде JSON и файлы конфигурации (.cff).\n\n"
+        "  encode SETTINGS.json -o FILE.cff   закодировать настройки в файл конфигурации\n"
+        "  decode FILE.cff [--onto SETTINGS.json] [--compact]\n"
+        "                                     вывести настройки из файла конфигурации\n\n"
+        "Настройки: один JSON-объект с именами элементов формы; список задаётся номером\n"
+        "пункта, поле ввода строкой, флажок значением true или false. Не названные\n"
+        "элементы сохраняют начальные значения. При ошибке код завершения 2."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
+                                          QStringLiteral("Файл конфигурации для записи."),
+                                          QStringLiteral("FILE.cff"));
+    const QCommandLineOption ontoOption(
+        QStringLiteral("onto"),
+        QStringLiteral("Декодировать поверх этих настроек, а не начальных."),
+        QStringLiteral("SETTINGS.json"));
+    const QCommandLineOption compactOption(QStringLiteral("compact"),
+                                           QStringLiteral("Вывести JSON в одну строку."));
+    parser.addOptions({outputOption, ontoOption, compactOption});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("encode или decode"));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("входной файл"));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption))
+        parser.showHelp(0);
+    if (parser.isSet(versionOption))
+        parser.showVersion();
+
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
+        return usageError(QStringLiteral("не задана команда (encode или decode)"));
+    const QString command = args.first();
+    if (args.size() != 2)
+        return usageError(QStringLiteral("команде %1 нужен ровно один входной файл").arg(command));
+
+    if (command == QLatin1String("encode")) {
+        if (!parser.isSet(outputOption))
+            return usageError(QStringLiteral("encode: не задан выходной файл (-o FILE.cff)"));
+        if (parser.isSet(ontoOption) || parser.isSet(compactOption))
+            return usageError(
+                QStringLiteral("encode: параметры --onto и --compact не применяются"));
+        const QString error = cli::encodeCommand(args[1], parser.value(outputOption));
+        return error.isEmpty() ? 0 : fail(error);
+    }
+    if (command == QLatin1String("decode")) {
+        if (parser.isSet(outputOption))
+            return usageError(
+                QStringLiteral("decode: параметр -o не применяется, JSON выводится в stdout"));
+        QByteArray json;
+        const QString error = cli::decodeCommand(args[1], parser.value(ontoOption),
+                                                 parser.isSet(compactOption), json);
+        if (!error.isEmpty())
+            return fail(error);
+        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : fail(QStringLiteral("не удалось вывести JSON"));
+    }
+    return usageError(
+        QStringLiteral("неизвестная команда «%1» (нужна encode или decode)").arg(command));
+}

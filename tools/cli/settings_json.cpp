@@ -1,0 +1,151 @@
+#include "settings_json.h"
+
+#include "image/controls.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+#include <cmath>
+#include <string>
+#include <variant>
+
+namespace cli {
+
+namespace {
+
+// JSON string literal of UTF-8 text; non-ASCII characters stay as they are.
+void appendString(QByteArray& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                out += QByteArray("\\u00") +
+                       QByteArray::number(static_cast<int>(c), 16).rightJustified(2, '0');
+            else
+                out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendValue(QByteArray& out, const cfg::ControlRef& control) {
+    std::visit(
+        [&out](auto* field) {
+            using T = std::remove_pointer_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, int>)
+                out += QByteArray::number(*field);
+            else if constexpr (std::is_same_v<T, bool>)
+                out += *field ? "true" : "false";
+            else
+                appendString(out, *field);
+        },
+        control.value);
+}
+
+// The value as it was written in the JSON text, to quote in a message.
+QString quoted(const QJsonValue& value) {
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// Sets one control from its JSON value; returns an error message or an empty string.
+QString assign(const cfg::ControlRef& control, const QJsonValue& value) {
+    const QString name = QString::fromStdString(control.name);
+    const auto wrongType = [&](const QString& expected) {
+        return QStringLiteral("элемент %1: ожидается %2, а задано %3")
+            .arg(name, expected, quoted(value));
+    };
+    if (auto* index = std::get_if<int*>(&control.value)) {
+        const int count = static_cast<int>(control.items->size());
+        const QString expected =
+            QStringLiteral("номер пункта списка (целое число от 0 до %1)").arg(count - 1);
+        if (!value.isDouble() || std::trunc(value.toDouble()) != value.toDouble())
+            return wrongType(expected);
+        const double number = value.toDouble();
+        if (number < 0 || number >= count)
+            return QStringLiteral("элемент %1: номер пункта %2 вне списка (0..%3)")
+                .arg(name, quoted(value))
+                .arg(count - 1);
+        **index = static_cast<int>(number);
+    } else if (auto* text = std::get_if<std::string*>(&control.value)) {
+        if (!value.isString())
+            return wrongType(QStringLiteral("текст поля ввода (строка)"));
+        **text = value.toString().toStdString();
+    } else if (auto* state = std::get_if<bool*>(&control.value)) {
+        if (!value.isBool())
+            return wrongType(QStringLiteral("состояние флажка (true или false)"));
+        **state = value.toBool();
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray settingsToJson(const cfg::Settings& settings, bool compact) {
+    cfg::Settings copy = settings; // the control table binds to a mutable value
+    const std::vector<cfg::ControlRef> controls = cfg::controlsOf(copy);
+    QByteArray out = "{";
+    bool first = true;
+    for (const cfg::ControlRef& control : controls) {
+        if (!first)
+            out += ',';
+        first = false;
+        if (!compact)
+            out += "\n    ";
+        appendString(out, control.name);
+        out += compact ? ":" : ": ";
+        appendValue(out, control);
+    }
+    out += compact ? "}\n" : "\n}\n";
+    return out;
+}
+
+QString applySettingsJson(const QByteArray& json, cfg::Settings& settings) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return QStringLiteral("неверный JSON (позиция %1): %2")
+            .arg(parseError.offset)
+            .arg(parseError.errorString());
+    if (!document.isObject())
+        return QStringLiteral("ожидается JSON-объект вида {\"имя элемента\": значение}");
+
+    cfg::Settings result = settings;
+    const std::vector<cfg::ControlRef> controls = cfg::controlsOf(result);
+    QHash<QString, const cfg::ControlRef*> byName;
+    for (const cfg::ControlRef& control : controls)
+        byName.insert(QString::fromStdString(control.name), &control);
+
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const cfg::ControlRef* control = byName.value(it.key());
+        if (!control)
+            return QStringLiteral("неизвестный элемент формы: %1").arg(it.key());
+        if (QString error = assign(*control, it.value()); !error.isEmpty())
+            return error;
+    }
+    settings = result;
+    return {};
+}
+
+} // namespace cli
