@@ -124,13 +124,12 @@ int main(int argc, char** argv) {
             line.paceReceivedByte();
             // The answer goes out before the byte is logged: once a reader sees the byte in
             // the log, the device's answer to it is already on its way.
+            line.send(device.receive(byte));
+            log.append(byte);
             if (options->hangupAfter && ++received >= *options->hangupAfter) {
-                log.append(byte);
                 line.close();
                 return 0;
             }
-            line.send(device.receive(byte));
-            log.append(byte);
             lastByte = Clock::now();
         }
     }

@@ -1,0 +1,189 @@
+#include "link_fixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using link::LinkError;
+using link::SerialLink;
+
+class TestSerialLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensExchangesAndCloses();
+    void openFailureLeavesPortClosed_data();
+    void openFailureLeavesPortClosed();
+    void portHeldByAnotherLinkIsRefused();
+    void renamingAnOpenPortReopensIt();
+    void renamingToAMissingPortThrowsAndCloses();
+    void readOfSilentDeviceIsBounded_data();
+    void readOfSilentDeviceIsBounded();
+    void readCollectsAnAnswerArrivingByteByByte();
+    void purgeDiscardsReceivedBytes_data();
+    void purgeDiscardsReceivedBytes();
+    void hangUpMakesOperationsFail_data();
+    void hangUpMakesOperationsFail();
+};
+
+// Opening a pseudo-terminal records the refused DTR/RTS calls; that must neither fail the
+// open nor surface in the first exchange.
+void TestSerialLink::opensExchangesAndCloses() {
+    EmulatorProcess emulator;
+    QVERIFY2(emulator.isReady(), qPrintable(emulator.errorString()));
+    SerialLink link;
+    link.setPortName(emulator.portName());
+    QCOMPARE(link.portName(), emulator.portName());
+    QVERIFY(!link.isOpen());
+
+    for (int round = 0; round < 2; ++round) {
+        link.open();
+        QVERIFY(link.isOpen());
+        link.write("V");
+        QCOMPARE(link.read(1), QByteArray("V"));
+        link.close();
+        QVERIFY(!link.isOpen());
+        link.close();
+    }
+}
+
+void TestSerialLink::openFailureLeavesPortClosed_data() {
+    QTest::addColumn<QString>("port");
+    QTest::newRow("missing device") << QStringLiteral("/dev/programmer-no-such-port");
+    QTest::newRow("not a terminal") << QStringLiteral("/dev/null");
+    QTest::newRow("empty name") << QString();
+}
+
+void TestSerialLink::openFailureLeavesPortClosed() {
+    QFETCH(QString, port);
+    SerialLink link;
+    link.setPortName(port);
+    const auto error = errorOf<LinkError>([&] { link.open(); });
+    QVERIFY(error.has_value());
+    QVERIFY(!error->isEmpty());
+    QVERIFY(!link.isOpen());
+    QVERIFY(errorOf<LinkError>([&] { link.write("V"); }).has_value());
+}
+
+// QSerialPort locks the port with a lock file; as root the TIOCEXCL flag alone would not
+// keep a second opener out.
+void TestSerialLink::portHeldByAnotherLinkIsRefused() {
+    ConnectedDevice device;
+    QVERIFY2(device.emulator.isReady(), qPrintable(device.emulator.errorString()));
+    SerialLink second;
+    second.setPortName(device.emulator.portName());
+    const auto error = errorOf<LinkError>([&] { second.open(); });
+    QVERIFY(error.has_value());
+    QVERIFY(!second.isOpen());
+
+    device.link.close();
+    second.open();
+    QVERIFY(second.isOpen());
+}
+
+void TestSerialLink::renamingAnOpenPortReopensIt() {
+    ConnectedDevice device;
+    EmulatorProcess other;
+    QVERIFY(device.emulator.isReady() && other.isReady());
+
+    device.link.setPortName(other.portName());
+    QVERIFY(device.link.isOpen());
+    device.link.write("t");
+    QVERIFY(other.waitForReceived(1));
+    QCOMPARE(other.receivedBytes(), QByteArray("t"));
+    QCOMPARE(device.emulator.receivedBytes(), QByteArray());
+}
+
+void TestSerialLink::renamingToAMissingPortThrowsAndCloses() {
+    ConnectedDevice device;
+    QVERIFY(device.emulator.isReady());
+    QVERIFY(errorOf<LinkError>([&] {
+                device.link.setPortName(QStringLiteral("/dev/programmer-no-such-port"));
+            }).has_value());
+    QVERIFY(!device.link.isOpen());
+}
+
+void TestSerialLink::readOfSilentDeviceIsBounded_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("one byte") << 1 << 20;
+    QTest::newRow("clock answer") << 4 << 50;
+}
+
+// The wait is 10 ms per byte plus 10 ms; the upper bound only proves that it ends.
+void TestSerialLink::readOfSilentDeviceIsBounded() {
+    QFETCH(int, count);
+    QFETCH(int, timeoutMs);
+    ConnectedDevice device({QStringLiteral("--silent")});
+    QVERIFY(device.emulator.isReady());
+    device.link.write("t");
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(device.link.read(count), QByteArray());
+    QVERIFY2(timer.elapsed() >= timeoutMs - 2, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// Paced at the line rate, the four clock bytes come one at a time.
+void TestSerialLink::readCollectsAnAnswerArrivingByteByByte() {
+    ConnectedDevice device(
+        {QStringLiteral("--pace"), QStringLiteral("--clock"), QStringLiteral("1,2,3,4")});
+    QVERIFY(device.emulator.isReady());
+    device.link.write("t");
+    QCOMPARE(device.link.read(4), QByteArray("\x01\x02\x03\x04", 4));
+}
+
+void TestSerialLink::purgeDiscardsReceivedBytes_data() {
+    QTest::addColumn<bool>("alreadyBufferedByQt");
+    QTest::newRow("bytes waiting in the system") << false;
+    QTest::newRow("bytes already taken in by the port object") << true;
+}
+
+void TestSerialLink::purgeDiscardsReceivedBytes() {
+    QFETCH(bool, alreadyBufferedByQt);
+    ConnectedDevice device;
+    QVERIFY(device.emulator.isReady());
+    device.link.write("V");
+    QVERIFY(device.emulator.waitForReceived(1)); // its answer is on the way by now
+    if (alreadyBufferedByQt) {
+        // A write also takes in whatever has arrived; "x" is ignored by the device.
+        device.link.write("x");
+        QVERIFY(device.emulator.waitForReceived(2));
+    }
+    device.link.purge();
+    QCOMPARE(device.link.read(1), QByteArray());
+}
+
+void TestSerialLink::hangUpMakesOperationsFail_data() {
+    QTest::addColumn<int>("operation");
+    QTest::newRow("read") << 0;
+    QTest::newRow("write") << 1;
+    QTest::newRow("purge") << 2;
+}
+
+void TestSerialLink::hangUpMakesOperationsFail() {
+    QFETCH(int, operation);
+    ConnectedDevice device({QStringLiteral("--hangup-after"), QStringLiteral("1")});
+    QVERIFY(device.emulator.isReady());
+    device.link.write("x");
+    QVERIFY(device.emulator.waitForExit());
+
+    const auto error = errorOf<LinkError>([&] {
+        switch (operation) {
+        case 0:
+            device.link.read(1);
+            break;
+        case 1:
+            device.link.write("V");
+            break;
+        default:
+            device.link.purge();
+            break;
+        }
+    });
+    QVERIFY(error.has_value());
+    QVERIFY(!error->isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSerialLink)
+#include "tst_serial_link.moc"
