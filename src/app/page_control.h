@@ -4,10 +4,10 @@
 
 class QButtonGroup;
 class QStackedWidget;
-class QVBoxLayout;
 
-// A page control whose tabs wrap into several rows when they do not fit in one.
-// Pages are plain widgets; each keeps its own objectName (TabSheet...).
+// A page control whose tabs wrap into several rows when they do not fit in one, as a
+// multi-line tab control does: rows fill the whole width, and the row of the current page
+// sits next to the page. Pages are plain widgets; each keeps its own objectName (TabSheet...).
 class PageControl : public QWidget {
     Q_OBJECT
 public:
@@ -17,11 +17,18 @@ public:
     int count() const;
     QWidget* page(int index) const;
     QString tabText(int index) const;
+    // The tab of page `index`, for a test or a screenshot to find.
+    QWidget* tab(int index) const;
     int currentIndex() const;
     void setCurrentIndex(int index);
+    // Number of tab rows at the current width.
+    int rowCount() const { return m_rowCount; }
 
 signals:
     void currentChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void layoutTabs();
@@ -29,4 +36,5 @@ private:
     QWidget* m_tabs;
     QStackedWidget* m_stack;
     QButtonGroup* m_group;
+    int m_rowCount = 0;
 };

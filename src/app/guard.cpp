@@ -1,0 +1,40 @@
+#include "guard.h"
+
+#include "ui_seams.h"
+
+#include "link/device.h"
+#include "link/serial_link.h"
+
+#include <exception>
+
+namespace ui {
+
+QString currentErrorMessage() {
+    try {
+        throw;
+    } catch (const link::LinkError& error) {
+        return error.message();
+    } catch (const link::TransferError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+bool guarded(UiSeams& seams, QWidget* parent, const std::function<void()>& command) {
+    QString message;
+    try {
+        command();
+        return true;
+    } catch (...) {
+        message = currentErrorMessage();
+    }
+    // Shown outside the catch block, so that nothing of the failed command is still alive
+    // while the operator reads the box.
+    seams.showError(parent, message);
+    return false;
+}
+
+} // namespace ui

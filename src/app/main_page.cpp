@@ -1,0 +1,145 @@
+#include "main_page.h"
+
+#include "state_frame.h"
+#include "widgets.h"
+
+#include "image/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <array>
+
+namespace {
+
+constexpr int kProgressMax = 256;
+
+// Positions and sizes of the upper two frames, in page pixels.
+struct ButtonPlace {
+    const char* name;
+    const char* caption;
+    int x, y, width, height;
+};
+constexpr ButtonPlace kConnect{"Connect", "Подключить", 16, 48, 75, 25};
+constexpr ButtonPlace kDisconnect{"Disconnect", "Отключить", 16, 80, 75, 25};
+constexpr ButtonPlace kTimeSync{"TimeSync", "Синхронизировать время", 164, 16, 141, 25};
+constexpr ButtonPlace kClockQuery{"Button1", "Проверить время", 164, 44, 141, 25};
+constexpr ButtonPlace kSave{"Save", "Сохранить в файл", 332, 16, 137, 25};
+constexpr ButtonPlace kLoad{"Load", "Загрузить из файла", 332, 44, 137, 25};
+constexpr ButtonPlace kWrite{"Write", "Прошивка параметров", 332, 72, 137, 25};
+constexpr ButtonPlace kRead{"Read", "Чтение параметров", 332, 100, 137, 25};
+
+QPushButton* button(QWidget* page, const ButtonPlace& place, bool enabled) {
+    QPushButton* b =
+        ui::makeButton(page, QLatin1String(place.name), QString::fromUtf8(place.caption), place.x,
+                       place.y, place.width, place.height);
+    b->setEnabled(enabled);
+    return b;
+}
+
+// The transmit duration: "Длительность:" above the box, "мин" after it.
+QLineEdit* transmitDuration(QWidget* page, const cfg::MainState& initial) {
+    ui::makeLabel(page, QStringLiteral("Длительность:"), 368, 336);
+    ui::makeLabel(page, QStringLiteral("мин"), 420, 356);
+    return ui::makeEdit(page, QStringLiteral("Tr_len"), 368, 352, 49,
+                        QString::fromStdString(initial.transmitMinutes));
+}
+
+void chainTabOrder(const std::vector<QWidget*>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace
+
+QPushButton* MainPage::linkBound(int i) const {
+    const std::array<QPushButton*, kLinkBoundCount> buttons{timeSync, clockQuery, disconnect, write,
+                                                            read};
+    return buttons.at(std::size_t(i));
+}
+
+MainPage buildMainPage() {
+    MainPage m;
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    m.page = page;
+
+    // Connection frame.
+    ui::makeBevel(page, QStringLiteral("Bevel1"), 8, 8, 313, 129);
+    ui::makeLabel(page, QStringLiteral("Порт :"), 16, 20, QStringLiteral("Label1"));
+    m.comSelect = new QComboBox(page);
+    m.comSelect->setObjectName(QStringLiteral("ComSelect"));
+    m.comSelect->setEditable(false);
+    m.comSelect->setFocusPolicy(Qt::StrongFocus);
+    m.comSelect->setGeometry(56, 16, 97, ui::kComboHeight);
+    m.connect = button(page, kConnect, true);
+    m.disconnect = button(page, kDisconnect, false);
+    ui::makeLabel(page, QStringLiteral("Состояние :"), 16, 112, QStringLiteral("Label3"));
+    m.status =
+        ui::makeLabel(page, QStringLiteral("Отключено"), 80, 112, QStringLiteral("LabelStat"));
+    m.status->setMinimumWidth(225); // room for the longest result without resizing
+    m.status->adjustSize();
+    m.timeSync = button(page, kTimeSync, false);
+    m.clockQuery = button(page, kClockQuery, false);
+    m.progress = new QProgressBar(page);
+    m.progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m.progress->setRange(0, kProgressMax);
+    m.progress->setValue(0);
+    m.progress->setTextVisible(false);
+    m.progress->setGeometry(164, 72, 141, 16);
+
+    // File and device frame.
+    ui::makeBevel(page, QStringLiteral("Bevel3"), 324, 8, 153, 129);
+    m.save = button(page, kSave, true);
+    m.load = button(page, kLoad, true);
+    m.write = button(page, kWrite, false);
+    m.read = button(page, kRead, false);
+
+    // Device-state frames, top to bottom: stop, transmit, record.
+    const cfg::MainState initial;
+    const ui::StateFrame stop = ui::buildStateFrame(
+        page,
+        {QStringLiteral("Bevel4"), QRect(8, 140, 469, 137), QStringLiteral("Состояние \"стоп\" : "),
+         QStringLiteral("stop"), 161, initial.stopLevels, QStringLiteral("S_"), initial.stopNoScan,
+         QStringLiteral("Stop_sleep"), QPoint(12, 256), initial.stopSleep});
+    const ui::StateFrame transmit =
+        ui::buildStateFrame(page, {QStringLiteral("Bevel6"),
+                                   QRect(8, 280, 469, 121),
+                                   QStringLiteral("Состояние \"передача\" : "),
+                                   QStringLiteral("tr"),
+                                   301,
+                                   initial.transmitLevels,
+                                   QString(),
+                                   {},
+                                   QStringLiteral("Tx_sleep"),
+                                   QPoint(368, 376),
+                                   initial.transmitSleep});
+    QLineEdit* duration = transmitDuration(page, initial);
+    const ui::StateFrame record = ui::buildStateFrame(
+        page, {QStringLiteral("Bevel5"), QRect(8, 404, 469, 137),
+               QStringLiteral("Состояние \"запись\" : "), QStringLiteral("wr"), 425,
+               initial.recordLevels, QStringLiteral("R_"), initial.recordNoScan,
+               QStringLiteral("Rec_sleep"), QPoint(12, 520), initial.recordSleep});
+
+    // Tab order: the commands (0..6), the state frames (7..31) with TimeSync at 19, then
+    // Button1 (32) and the progress bar, which takes no focus.
+    std::vector<QWidget*> order{m.comSelect, m.connect, m.disconnect, m.save,
+                                m.load,      m.write,   m.read};
+    std::vector<QWidget*> states = stop.rows;
+    states.push_back(stop.sleep);
+    states.insert(states.end(), transmit.rows.begin(), transmit.rows.end());
+    states.push_back(duration);
+    states.push_back(transmit.sleep);
+    states.insert(states.end(), record.rows.begin(), record.rows.end());
+    states.push_back(record.sleep);
+    constexpr std::size_t kTimeSyncOrder = 19;
+    states.insert(states.begin() + std::ptrdiff_t(kTimeSyncOrder - order.size()), m.timeSync);
+    order.insert(order.end(), states.begin(), states.end());
+    order.push_back(m.clockQuery);
+    chainTabOrder(order);
+    return m;
+}

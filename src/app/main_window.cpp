@@ -1,0 +1,237 @@
+#include "main_window.h"
+
+#include "form_binding.h"
+#include "guard.h"
+#include "page_control.h"
+#include "pages/settings_pages.h"
+#include "ui_seams.h"
+#include "wheel_guard.h"
+
+#include "file/config_file.h"
+#include "image/codec.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSerialPortInfo>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr QSize kClientSize(530, 654);
+constexpr QPoint kInitialPosition(269, 37);
+constexpr int kFontPixels = 11;
+
+// "MS Sans Serif" 8 point where it exists; elsewhere the first narrow sans face found, so
+// that the captions fit the controls sized for it.
+QFont formFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans Condensed")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kFontPixels);
+    return font;
+}
+
+// The entry selected at start: "COM1" when the system has it, else the first USB adapter,
+// else the first port.
+int initialPort(const QStringList& ports) {
+    if (const int com1 = ports.indexOf(QStringLiteral("COM1")); com1 >= 0)
+        return com1;
+    const auto usb = std::find_if(ports.begin(), ports.end(), [](const QString& name) {
+        return name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM"));
+    });
+    return usb != ports.end() ? int(usb - ports.begin()) : 0;
+}
+
+} // namespace
+
+MainWindow::MainWindow(ShellOptions options, QWidget* parent)
+    : QWidget(parent), m_ownSeams(options.seams ? nullptr : std::make_unique<QtUiSeams>()),
+      m_seams(options.seams ? options.seams : m_ownSeams.get()), m_now(std::move(options.now)),
+      m_pageControl(nullptr) {
+    // The form's font is the application's, so that every control is sized with it from the
+    // start and the dialogs and message boxes match the window.
+    QApplication::setFont(formFont());
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ui::applicationTitle());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientSize);
+    move(kInitialPosition);
+
+    m_pageControl = new PageControl(this);
+    m_main = buildMainPage();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pageControl);
+    m_pageControl->addPage(m_main.page, QStringLiteral("Основные параметры"));
+    m_pages = std::make_unique<SettingsPages>(m_pageControl);
+    m_binding = std::make_unique<FormBinding>(this);
+    WheelGuard::install(this);
+
+    m_link.setPortName(QStringLiteral("COM1"));
+    fillPortList(options.extraPorts);
+
+    connect(m_main.connect, &QPushButton::clicked, this, &MainWindow::ConnectClick);
+    connect(m_main.disconnect, &QPushButton::clicked, this, &MainWindow::DisconnectClick);
+    connect(m_main.timeSync, &QPushButton::clicked, this, &MainWindow::TimeSyncClick);
+    connect(m_main.clockQuery, &QPushButton::clicked, this, &MainWindow::Button1Click);
+    connect(m_main.write, &QPushButton::clicked, this, &MainWindow::WriteClick);
+    connect(m_main.read, &QPushButton::clicked, this, &MainWindow::ReadClick);
+    connect(m_main.save, &QPushButton::clicked, this, &MainWindow::SaveClick);
+    connect(m_main.load, &QPushButton::clicked, this, &MainWindow::LoadClick);
+    connect(m_main.comSelect, &QComboBox::currentTextChanged, this, &MainWindow::choosePort);
+}
+
+MainWindow::~MainWindow() = default;
+
+// The system's ports by their short names (ttyS0, ttyUSB0: the serial layer opens them
+// under /dev), sorted, together with the names given on the command line.
+void MainWindow::fillPortList(const QStringList& extraPorts) {
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports << info.portName();
+    for (const QString& extra : extraPorts)
+        ports << extra;
+    ports.removeDuplicates();
+    ports.sort();
+    m_main.comSelect->addItems(ports);
+    const int chosen =
+        extraPorts.isEmpty() ? initialPort(ports) : int(ports.indexOf(extraPorts.constLast()));
+    m_main.comSelect->setCurrentIndex(ports.isEmpty() ? -1 : chosen);
+    if (!ports.isEmpty())
+        m_link.setPortName(ports.at(chosen));
+}
+
+// The selector is bound to the link's port name: a new choice applies at once and reopens
+// an open port. The shell state and the status line stay as they are.
+void MainWindow::choosePort(const QString& name) {
+    ui::guarded(*m_seams, this, [&] { m_link.setPortName(name); });
+}
+
+void MainWindow::setConnectedState(bool connected) {
+    m_main.connect->setEnabled(!connected);
+    for (int i = 0; i < MainPage::kLinkBoundCount; ++i)
+        m_main.linkBound(i)->setEnabled(connected);
+}
+
+void MainWindow::setStatus(const QString& text) {
+    m_main.status->setText(text);
+    m_main.status->adjustSize();
+}
+
+void MainWindow::stepProgress() {
+    m_main.progress->setValue(m_main.progress->value() + 1);
+    m_main.progress->repaint();
+}
+
+void MainWindow::resetProgress() {
+    m_main.progress->setValue(0);
+}
+
+template <class Transfer> auto MainWindow::moveBytes(Transfer&& transfer) {
+    const auto reset = qScopeGuard([this] { resetProgress(); });
+    return transfer(std::function<void()>([this] { stepProgress(); }));
+}
+
+cfg::Image MainWindow::formImage() const {
+    return cfg::encode(m_binding->read());
+}
+
+void MainWindow::showImage(const cfg::Image& image) {
+    cfg::Settings settings = m_binding->read();
+    cfg::decode(image, settings);
+    m_binding->write(settings);
+    m_pages->applyAlarmEnableRules();
+    resetProgress();
+    m_pages->runVisibilityHandlers();
+    m_seams->showDone(this);
+}
+
+// Open, switch the buttons, probe. A failure anywhere shows "Ошибка 0" and undoes nothing.
+void MainWindow::ConnectClick() {
+    try {
+        m_link.open();
+        setConnectedState(true);
+        link::probe(m_link);
+        setStatus(QStringLiteral("Подключено"));
+    } catch (const std::exception&) {
+        setStatus(QStringLiteral("Ошибка 0"));
+    }
+}
+
+void MainWindow::DisconnectClick() {
+    m_link.close();
+    setConnectedState(false);
+    setStatus(QStringLiteral("Отключено"));
+}
+
+void MainWindow::TimeSyncClick() {
+    ui::guarded(*m_seams, this, [&] {
+        const bool set = link::setClock(m_link, m_now);
+        setStatus(set ? QStringLiteral("Синхронизировано") : QStringLiteral("Ошибка"));
+    });
+}
+
+void MainWindow::Button1Click() {
+    ui::guarded(*m_seams, this, [&] {
+        const std::optional<link::ClockReading> reading = link::queryClock(m_link);
+        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"));
+    });
+}
+
+void MainWindow::WriteClick() {
+    ui::guarded(*m_seams, this, [&] {
+        const cfg::Image image = formImage();
+        moveBytes([&](const auto& step) { link::writeImage(m_link, image, step); });
+        m_seams->showDone(this);
+    });
+}
+
+void MainWindow::ReadClick() {
+    ui::guarded(*m_seams, this, [&] {
+        showImage(moveBytes([&](const auto& step) { return link::readImage(m_link, step); }));
+    });
+}
+
+void MainWindow::SaveClick() {
+    ui::guarded(*m_seams, this, [&] {
+        const QString name = ui::withConfigSuffix(m_seams->saveFileName(this));
+        if (name.isEmpty())
+            return;
+        const cfg::Image image = formImage();
+        const QString error =
+            moveBytes([&](const auto& step) { return file::saveConfigFile(name, image, step); });
+        if (!error.isEmpty())
+            throw std::runtime_error(error.toStdString());
+        m_seams->showDone(this);
+    });
+}
+
+void MainWindow::LoadClick() {
+    ui::guarded(*m_seams, this, [&] {
+        const QString name = m_seams->openFileName(this);
+        if (name.isEmpty())
+            return;
+        const file::LoadResult loaded =
+            moveBytes([&](const auto& step) { return file::loadConfigFile(name, step); });
+        if (!loaded.image)
+            throw std::runtime_error(loaded.error.toStdString());
+        showImage(*loaded.image);
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    m_link.close();
+    QWidget::closeEvent(event);
+}

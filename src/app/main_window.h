@@ -1,0 +1,78 @@
+#pragma once
+
+#include "main_page.h"
+
+#include "image/image.h"
+#include "link/device.h"
+#include "link/serial_link.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class FormBinding;
+class PageControl;
+class SettingsPages;
+class UiSeams;
+
+// What the window takes from outside: extra port names (pseudo-terminals are never listed
+// by the system), the local time source and the operator-facing dialogs.
+struct ShellOptions {
+    QStringList extraPorts; // added to the port list; the last one is selected
+    link::Clock now = &QDateTime::currentDateTime;
+    UiSeams* seams = nullptr; // not owned; nullptr: the real dialogs and message boxes
+};
+
+// The main window "Программатор": ten pages, the connection controls and the commands.
+// Every handler runs to completion on the window's thread; serial and file input and
+// output block it meanwhile.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(ShellOptions options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    PageControl* pageControl() const { return m_pageControl; }
+    const FormBinding& binding() const { return *m_binding; }
+    const link::SerialLink& serialLink() const { return m_link; }
+
+public slots:
+    void ConnectClick();
+    void DisconnectClick();
+    void TimeSyncClick();
+    void Button1Click();
+    void WriteClick();
+    void ReadClick();
+    void SaveClick();
+    void LoadClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillPortList(const QStringList& extraPorts);
+    void choosePort(const QString& name);
+    void setConnectedState(bool connected);
+    void setStatus(const QString& text);
+    // Advances the progress bar by one and paints it at once: the window is blocked while
+    // bytes move, so it would not be painted otherwise.
+    void stepProgress();
+    void resetProgress();
+    // Runs a byte-by-byte transfer with the progress bar advancing per byte; the bar is
+    // back at 0 when it ends, whether it completed or failed.
+    template <class Transfer> auto moveBytes(Transfer&& transfer);
+    // The closing steps of a read and a load: decode onto the form, apply the alarm enable
+    // rules, reset the progress bar, run the visibility handlers, show the completion message.
+    void showImage(const cfg::Image& image);
+    cfg::Image formImage() const;
+
+    std::unique_ptr<UiSeams> m_ownSeams;
+    UiSeams* m_seams;
+    link::Clock m_now;
+    link::SerialLink m_link;
+    PageControl* m_pageControl;
+    MainPage m_main;
+    std::unique_ptr<SettingsPages> m_pages;
+    std::unique_ptr<FormBinding> m_binding;
+};

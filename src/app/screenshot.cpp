@@ -1,0 +1,61 @@
+#include "screenshot.h"
+
+#include "main_window.h"
+#include "page_control.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+
+namespace ui {
+
+namespace {
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString grabInto(QWidget& window, const QDir& dir, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    if (!window.grab().save(path))
+        return QStringLiteral("Не удалось записать %1").arg(path);
+    return {};
+}
+
+} // namespace
+
+QString writeScreenshots(MainWindow& window, const QString& dirPath) {
+    QDir dir(dirPath);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return QStringLiteral("Не удалось создать папку %1").arg(dirPath);
+    PageControl* pages = window.pageControl();
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QWidget* page = pages->page(i);
+        const QString pageName = twoDigits(i + 1) + QLatin1Char('-') + page->objectName();
+        if (QString error = grabInto(window, dir, pageName); !error.isEmpty())
+            return error;
+        int tabsNumber = 0;
+        for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
+            ++tabsNumber;
+            const QString tabsName = tabs->objectName().isEmpty()
+                                         ? QStringLiteral("tabs%1").arg(tabsNumber)
+                                         : tabs->objectName();
+            const int shown = tabs->currentIndex();
+            for (int t = 0; t < tabs->count(); ++t) {
+                tabs->setCurrentIndex(t);
+                const QString name =
+                    pageName + QLatin1Char('-') + tabsName + QLatin1Char('-') + twoDigits(t + 1);
+                if (QString error = grabInto(window, dir, name); !error.isEmpty())
+                    return error;
+            }
+            tabs->setCurrentIndex(shown);
+        }
+    }
+    pages->setCurrentIndex(0);
+    return {};
+}
+
+} // namespace ui

@@ -1,0 +1,52 @@
+#include "state_frame.h"
+
+#include "widgets.h"
+
+#include "image/items.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace ui {
+
+namespace {
+constexpr int kRowLabelLeft = 16;
+constexpr int kLevelLeft = 65;
+constexpr int kLevelWidth = 57;
+constexpr int kNoScanLeft = 136;
+constexpr int kNoScanWidth = 145;
+constexpr int kRowStep = 24;
+constexpr int kSleepWidth = 105;
+// Labels sit level with the text of the list on their row.
+constexpr int kLabelDrop = 4;
+} // namespace
+
+StateFrame buildStateFrame(QWidget* page, const StateFrameShape& shape) {
+    makeBevel(page, shape.bevel, shape.rect.x(), shape.rect.y(), shape.rect.width(),
+              shape.rect.height());
+    makeLabel(page, shape.heading, kRowLabelLeft, shape.rect.y() + kLabelDrop);
+
+    StateFrame frame;
+    for (int n = 1; n <= 4; ++n) {
+        const QString digit = QString::number(n);
+        const int top = shape.firstRowTop + (n - 1) * kRowStep;
+        makeLabel(page, QStringLiteral("Выход %1 :").arg(n), kRowLabelLeft, top + kLabelDrop);
+        frame.rows.push_back(makeCombo(page, QStringLiteral("Port%1_%2_st").arg(digit, shape.state),
+                                       kLevelLeft, top, kLevelWidth, cfg::levelItems(),
+                                       shape.levels[n - 1]));
+        if (!shape.noScanPrefix.isEmpty()) {
+            QCheckBox* noScan =
+                makeCheck(page, shape.noScanPrefix + digit + QStringLiteral("ns"),
+                          QStringLiteral("Не сканировать вход %1").arg(n), kNoScanLeft,
+                          top + (kComboHeight - kCheckHeight) / 2, kNoScanWidth);
+            noScan->setChecked(shape.noScan[n - 1]);
+            frame.rows.push_back(noScan);
+        }
+    }
+    frame.sleep = makeCheck(page, shape.sleepName, QStringLiteral("Перейти в Sleep"),
+                            shape.sleepPos.x(), shape.sleepPos.y(), kSleepWidth);
+    frame.sleep->setChecked(shape.sleep);
+    return frame;
+}
+
+} // namespace ui

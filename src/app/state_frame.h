@@ -1,0 +1,41 @@
+#pragma once
+
+#include "image/settings.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QWidget;
+
+namespace ui {
+
+// The shape shared by the three device-state frames of the main page: a sunken frame,
+// a heading, four rows "Выход 1 :" .. "Выход 4 :" each with a level list, optionally
+// a "Не сканировать вход n" box on each row, and a "Перейти в Sleep" box.
+struct StateFrameShape {
+    QString bevel;        // frame name, e.g. "Bevel4"
+    QRect rect;           // frame rectangle within the page
+    QString heading;      // e.g. "Состояние \"стоп\" : "
+    QString state;        // level list names are "Port" + n + "_" + state + "_st"
+    int firstRowTop = 0;  // top of the first level list; rows are 24 px apart
+    cfg::Levels levels;   // initial level of each output
+    QString noScanPrefix; // no-scan boxes are prefix + n + "ns"; empty: none
+    std::array<bool, 4> noScan{};
+    QString sleepName; // the "Перейти в Sleep" box
+    QPoint sleepPos;
+    bool sleep = false;
+};
+
+struct StateFrame {
+    std::vector<QWidget*> rows; // level list, then its no-scan box, row by row
+    QCheckBox* sleep = nullptr;
+};
+
+StateFrame buildStateFrame(QWidget* page, const StateFrameShape& shape);
+
+} // namespace ui

@@ -1,0 +1,74 @@
+#include "ui_seams.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace ui {
+
+QString applicationTitle() {
+    return QStringLiteral("Программатор");
+}
+QString configFileFilter() {
+    return QStringLiteral("Config (*.cff)");
+}
+QString configFileSuffix() {
+    return QStringLiteral("cff");
+}
+
+QString withConfigSuffix(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + configFileSuffix();
+}
+
+std::unique_ptr<QMessageBox> makeDoneBox(QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("OK"),
+                                             QStringLiteral("Готово"), QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("DoneBox"));
+    return box;
+}
+
+std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& message) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, applicationTitle(), message,
+                                             QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("ErrorBox"));
+    return box;
+}
+
+} // namespace ui
+
+namespace {
+
+QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilter(ui::configFileFilter());
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setDefaultSuffix(ui::configFileSuffix());
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString QtUiSeams::saveFileName(QWidget* parent) {
+    return runFileDialog(parent, QFileDialog::AcceptSave);
+}
+
+QString QtUiSeams::openFileName(QWidget* parent) {
+    return runFileDialog(parent, QFileDialog::AcceptOpen);
+}
+
+void QtUiSeams::showDone(QWidget* parent) {
+    ui::makeDoneBox(parent)->exec();
+}
+
+void QtUiSeams::showError(QWidget* parent, const QString& message) {
+    ui::makeErrorBox(parent, message)->exec();
+}
