@@ -1,0 +1,46 @@
+#include "event_tab.h"
+
+#include "app/widgets.h"
+
+#include <QCheckBox>
+#include <QPoint>
+
+namespace pages {
+
+namespace {
+constexpr int kEnableWidth = 125;
+constexpr int kEnableX = 4; // the left enable box; the right one stands at the column's x
+constexpr std::array<int, 4> kBoxRows{72, 180, 288, 396};
+} // namespace
+
+EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTabNames& names,
+                           const cfg::EventPair& initial, std::array<bool, 2> enabled) {
+    EventTabRules rules;
+    for (Side side : kSides) {
+        const int column = static_cast<int>(side);
+        const bool rise = side == Side::Rise;
+        const cfg::Transition& transition = rise ? initial.rise : initial.fall;
+        const int x = look.columns.x[column];
+        if (!names.enables[column].isEmpty()) {
+            QCheckBox* enable =
+                ui::makeCheck(tab, names.enables[column], QStringLiteral("Разрешить событие"),
+                              rise ? x : kEnableX, 0, kEnableWidth);
+            enable->setChecked(enabled[column]);
+        }
+        OutputVisibility& rule = rules[column];
+        rule.action = makeTransitionHeader(
+            tab, look.columns, side, transitionNames(names.prefix, side, names.labels[column]),
+            transition.time, cfg::actionItems(), transition.reaction.action);
+        std::array<QPoint, 4> at;
+        for (std::size_t n = 0; n < at.size(); ++n)
+            at[n] = QPoint(x, kBoxRows[n]);
+        OutputBoxLook boxLook;
+        boxLook.width = rise ? look.rightBoxWidth : kOutputBoxWidth;
+        boxLook.pulseOnLabel = look.pulseOnLabel;
+        rule.boxes =
+            makeOutputBoxes(tab, names.naming(rise), transition.reaction.outputs, at, boxLook);
+    }
+    return rules;
+}
+
+} // namespace pages

@@ -1,0 +1,54 @@
+#include "output_box.h"
+
+#include "app/widgets.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPoint>
+
+namespace pages {
+
+namespace {
+
+constexpr int kLabelX = 8;
+constexpr int kEditX = 100;
+constexpr int kEditWidth = 57;
+constexpr int kEditHeight = 17;
+constexpr int kUnitX = 160;
+
+// One row of the pulse train: a label, its edit box and an optional unit.
+void addRow(QGroupBox* box, const QString& label, int labelY, const std::string& name,
+            const std::string& text, int editY, const QString& unit = {}) {
+    ui::makeLabel(box, label, kLabelX, labelY);
+    ui::makeEdit(box, ui::fromUtf8(name), kEditX, editY, kEditWidth, ui::fromUtf8(text),
+                 kEditHeight);
+    if (!unit.isEmpty())
+        ui::makeLabel(box, unit, kUnitX, editY);
+}
+
+} // namespace
+
+QGroupBox* makeOutputBox(QWidget* parent, int output, const cfg::OutputBoxNames& names,
+                         const cfg::OutputAction& initial, const QPoint& at,
+                         const OutputBoxLook& look) {
+    auto* box = new QGroupBox(QStringLiteral("Выход %1 : ").arg(output), parent);
+    box->setObjectName(ui::fromUtf8(names.box));
+    box->setGeometry(at.x(), at.y(), look.width, kOutputBoxHeight);
+    ui::makeCombo(box, ui::fromUtf8(names.mode), 8, 16, 149, cfg::modeItems(), initial.mode);
+    addRow(box, look.pulseOnLabel, 41, names.pulseOn, initial.pulseOn, 40, QStringLiteral("ms"));
+    addRow(box, QStringLiteral("Длительность 0 :"), 58, names.pulseOff, initial.pulseOff, 56,
+           QStringLiteral("ms"));
+    addRow(box, QStringLiteral("Количество :"), 74, names.count, initial.count, 72);
+    return box;
+}
+
+OutputBoxes makeOutputBoxes(QWidget* parent, const cfg::OutputNaming& naming,
+                            const cfg::OutputActions& initial, const std::array<QPoint, 4>& at,
+                            const OutputBoxLook& look) {
+    OutputBoxes boxes{};
+    for (int n = 1; n <= 4; ++n)
+        boxes[n - 1] = makeOutputBox(parent, n, naming.output(n), initial[n - 1], at[n - 1], look);
+    return boxes;
+}
+
+} // namespace pages

@@ -1,0 +1,22 @@
+#include "page_rules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+
+namespace pages {
+
+void OutputVisibility::apply() const {
+    const bool perOutput = action->currentIndex() == 0;
+    for (QGroupBox* box : boxes)
+        box->setVisible(perOutput);
+}
+
+void AlarmEnabling::apply() const {
+    const bool enabled = enable->isChecked();
+    time->setEnabled(enabled);
+    for (QCheckBox* day : days)
+        day->setEnabled(enabled);
+}
+
+} // namespace pages

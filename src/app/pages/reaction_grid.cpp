@@ -1,0 +1,29 @@
+#include "reaction_grid.h"
+
+#include "app/widgets.h"
+
+#include <QPoint>
+
+namespace pages {
+
+namespace {
+constexpr int kLeft = 12;
+constexpr int kRight = 240;
+constexpr int kActionWidth = 217;
+constexpr int kFirstRow = 24;   // below the action list
+constexpr int kSecondRow = 132; // one group box and a gap further
+} // namespace
+
+OutputVisibility makeReactionGrid(QWidget* parent, const QString& actionName,
+                                  const cfg::OutputNaming& naming, const cfg::Reaction& initial,
+                                  int y) {
+    OutputVisibility rule;
+    rule.action = ui::makeCombo(parent, actionName, kLeft, y, kActionWidth, cfg::actionItems(),
+                                initial.action);
+    rule.boxes = makeOutputBoxes(parent, naming, initial.outputs,
+                                 {QPoint(kLeft, y + kFirstRow), QPoint(kRight, y + kFirstRow),
+                                  QPoint(kLeft, y + kSecondRow), QPoint(kRight, y + kSecondRow)});
+    return rule;
+}
+
+} // namespace pages

@@ -1,0 +1,43 @@
+#include "transition_column.h"
+
+#include "unit_edit.h"
+
+#include "app/widgets.h"
+
+#include <QComboBox>
+
+namespace pages {
+
+namespace {
+constexpr int kColumnStep = 272; // from a left-column x to the same place on the right
+constexpr int kLabelX = 8;
+constexpr int kTimeX = 132;
+constexpr int kTimeWidth = 57;
+constexpr int kActionWidth = 217;
+
+QString sideLetter(Side side) {
+    return side == Side::Fall ? QStringLiteral("l") : QStringLiteral("h");
+}
+} // namespace
+
+TransitionNames transitionNames(const QString& prefix, Side side, const QString& label) {
+    return {label, prefix + QStringLiteral("_l_") + sideLetter(side),
+            prefix + QStringLiteral("_act_") + sideLetter(side)};
+}
+
+QComboBox* makeTransitionHeader(QWidget* parent, const ColumnLayout& layout, Side side,
+                                const TransitionNames& names, const std::string& time,
+                                const cfg::ItemList& items, int action) {
+    const int column = static_cast<int>(side);
+    const int shift = kColumnStep * column;
+    ui::makeLabel(parent,
+                  side == Side::Fall ? QStringLiteral("Переход 1-->0 на время")
+                                     : QStringLiteral("Переход 0-->1 на время"),
+                  kLabelX + shift, layout.textY, names.label);
+    makeEditWithUnit(parent, names.time, kTimeX + shift, layout.textY - 2, kTimeWidth, time,
+                     QStringLiteral("ms"));
+    return ui::makeCombo(parent, names.action, layout.x[column], layout.actionY, kActionWidth,
+                         items, action);
+}
+
+} // namespace pages
