@@ -1,0 +1,31 @@
+#include "input2_page.h"
+
+#include "event_tab.h"
+#include "page_tabs.h"
+
+#include <QTabWidget>
+
+namespace pages {
+
+Input2Rules buildInput2Page(QWidget* page, const cfg::Input2& initial) {
+    QTabWidget* tabs = makeFillingTabs(page, QStringLiteral("PageControl5"));
+
+    const EventTabLook look{{{8, 276}, 16, 44}};
+    const EventTabRules first = makeEventTab(
+        addTab(tabs, QStringLiteral("TabSheet18"), QStringLiteral("События 1 и 2")), look,
+        {QStringLiteral("P2"),
+         cfg::naming::input2Events12,
+         {},
+         {QStringLiteral("Label33"), QStringLiteral("Label74")}},
+        initial.events12);
+    const EventTabRules second = makeEventTab(
+        addTab(tabs, QStringLiteral("TabSheet19"), QStringLiteral("События 3 и 4")), look,
+        {QStringLiteral("P21"),
+         cfg::naming::input2Events34,
+         {QStringLiteral("Enable21l"), QStringLiteral("Enable21h")},
+         {QStringLiteral("Label161"), QStringLiteral("Label162")}},
+        initial.events34, {initial.enableFall34, initial.enableRise34});
+    return {first[0], first[1], second[0], second[1]};
+}
+
+} // namespace pages

@@ -1,0 +1,20 @@
+#include "simple_input_page.h"
+
+#include "transition_column.h"
+
+namespace pages {
+
+void buildSimpleInputPage(QWidget* page, int input, const std::array<QString, 2>& labels,
+                          const cfg::SimpleInput& initial) {
+    const ColumnLayout layout{{8, 276}, 12, 40};
+    const QString prefix = QStringLiteral("P%1").arg(input);
+    for (Side side : kSides) {
+        const bool rise = side == Side::Rise;
+        makeTransitionHeader(page, layout, side,
+                             transitionNames(prefix, side, labels[static_cast<int>(side)]),
+                             rise ? initial.timeRise : initial.timeFall, cfg::simpleActionItems(),
+                             rise ? initial.actionRise : initial.actionFall);
+    }
+}
+
+} // namespace pages
