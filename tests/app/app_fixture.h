@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "app/ui_seams.h"
+
+#include "image/image.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+// Answers the window's dialogs and records its messages instead of showing them.
+class RecordingSeams : public UiSeams {
+public:
+    QString saveFileName(QWidget*) override {
+        ++saveDialogs;
+        return nextSaveName;
+    }
+    QString openFileName(QWidget*) override {
+        ++openDialogs;
+        return nextOpenName;
+    }
+    void showDone(QWidget*) override { ++doneMessages; }
+    void showError(QWidget*, const QString& message) override { errors << message; }
+
+    QString nextSaveName; // empty: the operator cancels
+    QString nextOpenName;
+    int saveDialogs = 0;
+    int openDialogs = 0;
+    int doneMessages = 0;
+    QStringList errors;
+};
+
+// The window with recorded dialogs and a settable local time.
+struct Shell {
+    explicit Shell(const QStringList& ports = {})
+        : window([&] {
+              ShellOptions options;
+              options.extraPorts = ports;
+              options.now = [this] { return now; };
+              options.seams = &seams;
+              return options;
+          }()) {}
+
+    template <class Widget = QWidget> Widget* find(const QString& name) const {
+        return window.findChild<Widget*>(name);
+    }
+    QString status() const;
+    int progress() const;
+    // Names of the main page's command controls that are enabled now.
+    QStringList enabledCommands() const;
+
+    RecordingSeams seams;
+    QDateTime now = QDateTime(QDate(2024, 1, 3), QTime(14, 5, 9));
+    MainWindow window;
+};
+
+// The image of a form at its initial state, byte for byte as the file format describes it.
+cfg::Image initialFormImage();
+
+QByteArray toBytes(const cfg::Image& image);
