@@ -127,8 +127,11 @@ QByteArray SerialLink::read(int count) {
 
 void SerialLink::purge() {
     requireOpen(*m_port);
-    // Also drops what QSerialPort has already buffered on its side.
-    if (!m_port->clear(QSerialPort::AllDirections))
+    // Only the receiving side: what write() handed over is a whole command that the device
+    // must see. Flushing the sending side too would drop a command's last bytes still on
+    // their way (the final "N" of an image write followed at once by a read). Clearing the
+    // input also drops what QSerialPort has already buffered on its side.
+    if (!m_port->clear(QSerialPort::Input))
         failIfError(*m_port);
 }
 

@@ -43,7 +43,8 @@ public:
     // Returns up to `count` bytes: waits until they have arrived or 10 ms per byte plus
     // 10 ms have passed. Throws on port failure only.
     QByteArray read(int count);
-    // Discards what was received but not read, and what was not yet sent.
+    // Discards what was received but not read. Bytes already written are never dropped:
+    // each write is a whole command that the device must see.
     void purge();
 
 private:

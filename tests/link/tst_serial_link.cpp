@@ -21,6 +21,7 @@ private slots:
     void readCollectsAnAnswerArrivingByteByByte();
     void purgeDiscardsReceivedBytes_data();
     void purgeDiscardsReceivedBytes();
+    void purgeKeepsBytesAlreadyWritten();
     void hangUpMakesOperationsFail_data();
     void hangUpMakesOperationsFail();
 };
@@ -152,6 +153,19 @@ void TestSerialLink::purgeDiscardsReceivedBytes() {
     }
     device.link.purge();
     QCOMPARE(device.link.read(1), QByteArray());
+}
+
+// A purge right after a write must not take back what the device has not read yet.
+void TestSerialLink::purgeKeepsBytesAlreadyWritten() {
+    ConnectedDevice device({QStringLiteral("--silent")});
+    QVERIFY(device.emulator.isReady());
+    const QByteArray sent("W\x01N\x02N");
+    for (int round = 0; round < 20; ++round) {
+        device.link.write(sent);
+        device.link.purge();
+    }
+    QVERIFY(device.emulator.waitForReceived(int(20 * sent.size())));
+    QCOMPARE(device.emulator.receivedBytes(), sent.repeated(20));
 }
 
 void TestSerialLink::hangUpMakesOperationsFail_data() {

@@ -1,0 +1,200 @@
+#include "link/device.h"
+#include "link_fixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace link;
+
+namespace {
+
+cfg::Image makeImage(const std::function<int(int)>& byteAt) {
+    cfg::Image image{};
+    for (int k = 0; k < int(image.size()); ++k)
+        image[std::size_t(k)] = std::uint8_t(byteAt(k));
+    return image;
+}
+
+QByteArray toBytes(const cfg::Image& image) {
+    return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+}
+
+// What the device receives: "W", then each byte (again for every wrong echo) and "N".
+QByteArray writeTraffic(const cfg::Image& image, const QList<int>& wrongOnce = {}) {
+    QByteArray traffic("W");
+    for (int k = 0; k < int(image.size()); ++k) {
+        const char byte = char(image[std::size_t(k)]);
+        traffic.append(byte);
+        if (wrongOnce.contains(k))
+            traffic.append(byte);
+        traffic.append('N');
+    }
+    return traffic;
+}
+
+QStringList positionsOption(const QList<int>& positions) {
+    QStringList numbers;
+    for (const int position : positions)
+        numbers << QString::number(position);
+    return numbers.isEmpty() ? QStringList()
+                             : QStringList{QStringLiteral("--wrong-echo"), numbers.join(',')};
+}
+
+const cfg::Image kCounting = makeImage([](int k) { return k; });
+
+} // namespace
+
+class TestImageTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeImageConfirmsEveryByte_data();
+    void writeImageConfirmsEveryByte();
+    void writeImageIgnoresStaleByte_data();
+    void writeImageIgnoresStaleByte();
+    void writeImageStopsOnSilentDevice();
+    void writeImageStopsAfterSixWrongEchoes();
+    void writeImageFailsWhenDeviceHangsUp();
+    void readImageReturnsDeviceMemory_data();
+    void readImageReturnsDeviceMemory();
+    void readImageStopsAtFirstMissingByte_data();
+    void readImageStopsAtFirstMissingByte();
+    void readImageFailsWhenDeviceHangsUp();
+    void writtenImageReadsBack();
+};
+
+void TestImageTransfer::writeImageConfirmsEveryByte_data() {
+    QTest::addColumn<cfg::Image>("image");
+    QTest::addColumn<QList<int>>("wrongEchoes");
+    QTest::newRow("every echo right") << kCounting << QList<int>{};
+    QTest::newRow("accept and command bytes in the image") << makeImage([](int k) {
+        return std::array{0x4E, 0x57, 0x52, 0x00, 0xFF}[k % 5];
+    }) << QList<int>{};
+    QTest::newRow("first echo of byte 7 wrong") << kCounting << QList<int>{7};
+    QTest::newRow("first echoes of the first and last bytes wrong")
+        << kCounting << QList<int>{0, 255};
+}
+
+void TestImageTransfer::writeImageConfirmsEveryByte() {
+    QFETCH(cfg::Image, image);
+    QFETCH(QList<int>, wrongEchoes);
+    ConnectedDevice device(positionsOption(wrongEchoes));
+    QVERIFY(device.emulator.isReady());
+
+    int progress = 0;
+    writeImage(device.link, image, [&] { ++progress; });
+    QCOMPARE(progress, 256);
+    QVERIFY(device.emulator.waitForMemory(toBytes(image)));
+    const QByteArray expected = writeTraffic(image, wrongEchoes);
+    QVERIFY(device.emulator.waitForReceived(int(expected.size())));
+    QCOMPARE(device.emulator.receivedBytes(), expected);
+}
+
+void TestImageTransfer::writeImageIgnoresStaleByte_data() {
+    QTest::addColumn<cfg::Image>("image");
+    QTest::newRow("stale byte differs from byte 0") << kCounting;
+    QTest::newRow("stale byte equals byte 0") << makeImage([](int k) { return k ? k : 'V'; });
+}
+
+// An unread answer to a probe waits in the receive buffer; it must not count as an echo.
+void TestImageTransfer::writeImageIgnoresStaleByte() {
+    QFETCH(cfg::Image, image);
+    ConnectedDevice device;
+    QVERIFY(device.emulator.isReady());
+    device.link.write("V");
+    QVERIFY(device.emulator.waitForReceived(1));
+
+    writeImage(device.link, image);
+    const QByteArray expected = "V" + writeTraffic(image);
+    QVERIFY(device.emulator.waitForReceived(int(expected.size())));
+    QCOMPARE(device.emulator.receivedBytes(), expected);
+}
+
+void TestImageTransfer::writeImageStopsOnSilentDevice() {
+    ConnectedDevice device({QStringLiteral("--silent")});
+    QVERIFY(device.emulator.isReady());
+    QElapsedTimer timer;
+    timer.start();
+    const auto error = errorOf<TransferError>([&] { writeImage(device.link, kCounting); });
+    QCOMPARE(error, QStringLiteral("Устройство не ответило на байт 0 из 256."));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestImageTransfer::writeImageStopsAfterSixWrongEchoes() {
+    ConnectedDevice device({QStringLiteral("--always-wrong-echo"), QStringLiteral("5")});
+    QVERIFY(device.emulator.isReady());
+    int progress = 0;
+    const auto error =
+        errorOf<TransferError>([&] { writeImage(device.link, kCounting, [&] { ++progress; }); });
+    QCOMPARE(error, QStringLiteral("Устройство 6 раз вернуло неверное эхо байта 5 из 256."));
+    QCOMPARE(progress, 5);
+    const QByteArray expected = QByteArray("W\0N\1N\2N\3N\4N", 11) + QByteArray(6, '\5');
+    QVERIFY(device.emulator.waitForReceived(int(expected.size())));
+    QCOMPARE(device.emulator.receivedBytes(), expected);
+}
+
+void TestImageTransfer::writeImageFailsWhenDeviceHangsUp() {
+    ConnectedDevice device({QStringLiteral("--hangup-after"), QStringLiteral("100")});
+    QVERIFY(device.emulator.isReady());
+    QVERIFY(errorOf<LinkError>([&] { writeImage(device.link, kCounting); }).has_value());
+}
+
+void TestImageTransfer::readImageReturnsDeviceMemory_data() {
+    QTest::addColumn<bool>("staleByte");
+    QTest::newRow("clean line") << false;
+    QTest::newRow("unread answer waiting") << true;
+}
+
+void TestImageTransfer::readImageReturnsDeviceMemory() {
+    QFETCH(bool, staleByte);
+    const cfg::Image memory = makeImage([](int k) { return (k * 37 + 11) & 0xFF; });
+    ConnectedDevice device({}, toBytes(memory));
+    QVERIFY(device.emulator.isReady());
+    if (staleByte) {
+        device.link.write("V");
+        QVERIFY(device.emulator.waitForReceived(1));
+    }
+    int progress = 0;
+    QCOMPARE(readImage(device.link, [&] { ++progress; }), memory);
+    QCOMPARE(progress, 256);
+}
+
+void TestImageTransfer::readImageStopsAtFirstMissingByte_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("200 bytes sent")
+        << QStringList{QStringLiteral("--read-count"), QStringLiteral("200")}
+        << QStringLiteral("Получено 200 из 256 байт.");
+    QTest::newRow("silent device")
+        << QStringList{QStringLiteral("--silent")} << QStringLiteral("Получено 0 из 256 байт.");
+}
+
+void TestImageTransfer::readImageStopsAtFirstMissingByte() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    ConnectedDevice device(options);
+    QVERIFY(device.emulator.isReady());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(errorOf<TransferError>([&] { readImage(device.link); }), message);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestImageTransfer::readImageFailsWhenDeviceHangsUp() {
+    // The device sends part of its memory after "R" and hangs up.
+    ConnectedDevice device({QStringLiteral("--read-count"), QStringLiteral("100"),
+                            QStringLiteral("--hangup-after"), QStringLiteral("1")});
+    QVERIFY(device.emulator.isReady());
+    QVERIFY(errorOf<LinkError>([&] { readImage(device.link); }).has_value());
+}
+
+void TestImageTransfer::writtenImageReadsBack() {
+    const cfg::Image image = makeImage([](int k) { return 255 - k; });
+    ConnectedDevice device;
+    QVERIFY(device.emulator.isReady());
+    writeImage(device.link, image);
+    QCOMPARE(readImage(device.link), image);
+}
+
+QTEST_GUILESS_MAIN(TestImageTransfer)
+#include "tst_image_transfer.moc"
