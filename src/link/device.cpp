@@ -31,10 +31,12 @@ void report(const Progress& progress) {
         progress();
 }
 
-// Sends image byte `position` until the device echoes it unchanged.
-void sendConfirmed(SerialLink& link, int position, char byte) {
+// Sends image byte `position` until the device echoes it unchanged. `lead` (the command or
+// the previous byte's "N") goes out in the same write as the first send: the bytes on the
+// line are the same, with one system call and one wake-up of the device fewer.
+void sendConfirmed(SerialLink& link, int position, char byte, const QByteArray& lead) {
     for (int send = 1; send <= kSendsPerByte; ++send) {
-        link.write(oneByte(byte));
+        link.write(send == 1 ? lead + byte : oneByte(byte));
         QByteArray echo;
         for (int attempt = 0; attempt < kEchoReads && echo.isEmpty(); ++attempt)
             echo = link.read(1);
@@ -102,12 +104,13 @@ QString formatClock(const ClockReading& reading) {
 void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progress) {
     // A byte left over from an earlier exchange must never pass for the echo of byte 0.
     link.purge();
-    link.write(oneByte(kImageWrite));
+    QByteArray lead = oneByte(kImageWrite);
     for (int position = 0; position < kImageSize; ++position) {
-        sendConfirmed(link, position, char(image[std::size_t(position)]));
-        link.write(oneByte(kAccept));
+        sendConfirmed(link, position, char(image[std::size_t(position)]), lead);
+        lead = oneByte(kAccept);
         report(progress);
     }
+    link.write(lead);
 }
 
 cfg::Image readImage(SerialLink& link, const Progress& progress) {

@@ -69,8 +69,12 @@ void PtyLine::close() {
 
 std::vector<std::uint8_t> PtyLine::receive(int timeoutMs) {
     pollfd fd{m_master, POLLIN, 0};
-    if (poll(&fd, 1, timeoutMs) <= 0)
-        return {};
+    m_chunkArrival = timespec{};
+    if (poll(&fd, 1, 0) <= 0) {
+        if (poll(&fd, 1, timeoutMs) <= 0)
+            return {};
+        clock_gettime(CLOCK_MONOTONIC, &m_chunkArrival);
+    }
     std::vector<std::uint8_t> bytes(256);
     const ssize_t count = ::read(m_master, bytes.data(), bytes.size());
     if (count <= 0) {
@@ -101,19 +105,21 @@ void PtyLine::send(const std::vector<std::uint8_t>& bytes) {
         return;
     }
     for (const std::uint8_t byte : bytes) {
-        paceByte(m_sendLineFree);
+        paceByte(m_sendLineFree, m_receiveLineFree);
         writeAll(&byte, 1);
     }
 }
 
-// Sleeps until the byte has taken its time on the line: it starts when the line is free
-// (or now, when the line has been idle) and lasts one byte time.
-void PtyLine::paceByte(timespec& lineFree) {
+void PtyLine::paceReceivedByte() {
+    paceByte(m_receiveLineFree, m_chunkArrival);
+}
+
+// Sleeps until the byte has had its time on the line: it starts when the line is free, but
+// not before `notBefore`, and lasts one byte time.
+void PtyLine::paceByte(timespec& lineFree, const timespec& notBefore) {
     if (!m_paced)
         return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    lineFree = plusByteTime(before(now, lineFree) ? lineFree : now);
+    lineFree = plusByteTime(before(lineFree, notBefore) ? notBefore : lineFree);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &lineFree, nullptr) == EINTR) {
     }
 }

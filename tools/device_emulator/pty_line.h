@@ -24,13 +24,16 @@ public:
     std::vector<std::uint8_t> receive(int timeoutMs);
     void send(const std::vector<std::uint8_t>& bytes);
 
-    // At 9600 baud a byte takes 1.0417 ms. When paced, every received byte is held back and
-    // every sent byte delayed by that time, as on the real line.
+    // At 9600 baud a byte takes 1.0417 ms. When paced, every received byte is held back
+    // until it has had its time on the line, and every sent byte is delayed by its time.
+    // The line clocks run on ideal times, so a late wake-up does not pile up: bytes that
+    // were already waiting follow the previous byte back to back, and an answer starts when
+    // the byte it answers has been received in full.
     void setPaced(bool paced) { m_paced = paced; }
-    void paceReceivedByte() { paceByte(m_receiveLineFree); }
+    void paceReceivedByte();
 
 private:
-    void paceByte(timespec& lineFree);
+    void paceByte(timespec& lineFree, const timespec& notBefore);
 
     int m_master = -1;
     int m_slave = -1;
@@ -38,6 +41,7 @@ private:
     bool m_paced = false;
     timespec m_receiveLineFree{};
     timespec m_sendLineFree{};
+    timespec m_chunkArrival{}; // when the last chunk came in; zero when it was waiting
 };
 
 } // namespace emulator
