@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         return 2;
     installSignalHandlers();
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // precise pacing sleeps
+    prctl(PR_SET_PDEATHSIG, SIGTERM); // a crashed test or tool leaves no emulator behind
 
     DeviceModel device(*options, loadMemory(options->memoryFile));
     if (!options->dumpFile.empty())
