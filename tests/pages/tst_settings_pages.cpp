@@ -111,6 +111,7 @@ private slots:
         PagesFixture& f = fixture();
         QWidget* widget = f.find(name);
         QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(f.control.findChildren<QWidget*>(name).size(), 1);
         switch (kind) {
         case kList: {
             auto* combo = qobject_cast<QComboBox*>(widget);
