@@ -5,7 +5,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "image/controls.h"
+
 #include <initializer_list>
+#include <variant>
 
 QString Shell::status() const {
     return find<QLabel>(QStringLiteral("LabelStat"))->text();
@@ -69,4 +72,21 @@ cfg::Image initialFormImage() {
 
 QByteArray toBytes(const cfg::Image& image) {
     return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+}
+
+QStringList describe(cfg::Settings settings) {
+    QStringList lines;
+    for (const cfg::ControlRef& ref : cfg::controlsOf(settings)) {
+        const QString value = std::visit(
+            [](auto* field) {
+                using T = std::remove_pointer_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    return QString::fromStdString(*field);
+                else
+                    return QString::number(int(*field));
+            },
+            ref.value);
+        lines << QString::fromStdString(ref.name) + QLatin1Char('=') + value;
+    }
+    return lines;
 }

@@ -4,6 +4,7 @@
 #include "app/ui_seams.h"
 
 #include "image/image.h"
+#include "image/settings.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -62,3 +63,6 @@ struct Shell {
 cfg::Image initialFormImage();
 
 QByteArray toBytes(const cfg::Image& image);
+
+// "name=value" for every control of the settings table, to compare two settings values.
+QStringList describe(cfg::Settings settings);

@@ -15,24 +15,6 @@
 
 namespace {
 
-// "name=value" for every control of the table, to compare two settings values.
-QStringList describe(cfg::Settings settings) {
-    QStringList lines;
-    for (const cfg::ControlRef& ref : cfg::controlsOf(settings)) {
-        const QString value = std::visit(
-            [](auto* field) {
-                using T = std::remove_pointer_t<decltype(field)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    return QString::fromStdString(*field);
-                else
-                    return QString::number(int(*field));
-            },
-            ref.value);
-        lines << QString::fromStdString(ref.name) + QLatin1Char('=') + value;
-    }
-    return lines;
-}
-
 // Every control away from its initial value: the next list item, another number, the
 // other check state; a time box gets a full time.
 cfg::Settings changedSettings() {

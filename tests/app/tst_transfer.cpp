@@ -1,0 +1,157 @@
+// Writing the form into the device and reading it back, against the device emulator.
+#include "app_fixture.h"
+
+#include "app/form_binding.h"
+
+#include "support/emulator_process.h"
+
+#include "image/codec.h"
+#include "image/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void click(const Shell& shell, const char* button) {
+    shell.find<QPushButton>(QLatin1String(button))->click();
+}
+
+// A device image away from the initial form: output 2 at "1" and the others at "0" in the
+// stop state, a transmit duration of 35 minutes, input 3 not scanned in the stop state, and
+// input 1's 1-->0 transition switching to the record state, which hides its output boxes.
+cfg::Image deviceImage() {
+    cfg::Image image = initialFormImage();
+    image[0] = 0x20;
+    image[3] = 7;
+    image[7] = 0x28;
+    image[241] = 0x20;
+    return image;
+}
+
+// The progress bar's values while a command ran.
+QList<int> progressSteps(const QSignalSpy& spy) {
+    QList<int> values;
+    for (const QList<QVariant>& call : spy)
+        values << call.at(0).toInt();
+    return values;
+}
+
+QList<int> everyByteThenZero() {
+    QList<int> values;
+    for (int k = 1; k <= 256; ++k)
+        values << k;
+    return values << 0;
+}
+
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void writeSendsTheFormsImage_data();
+    void writeSendsTheFormsImage();
+    void writeToASilentDeviceFails();
+    void readShowsTheDevicesImage();
+    void failedReadLeavesTheFormAlone_data();
+    void failedReadLeavesTheFormAlone();
+};
+
+void TestTransfer::writeSendsTheFormsImage_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("every echo right") << QStringList();
+    QTest::newRow("first echo of byte 7 wrong") << QStringList{"--wrong-echo", "7"};
+}
+
+void TestTransfer::writeSendsTheFormsImage() {
+    QFETCH(QStringList, options);
+    EmulatorProcess device(options);
+    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    Shell shell({device.portName()});
+    click(shell, "Connect");
+    QSignalSpy progress(shell.find<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
+
+    click(shell, "Write");
+    QVERIFY(shell.seams.errors.isEmpty());
+    QCOMPARE(shell.seams.doneMessages, 1);
+    QCOMPARE(shell.progress(), 0);
+    QCOMPARE(progressSteps(progress), everyByteThenZero());
+    QVERIFY(device.waitForMemory(toBytes(initialFormImage())));
+    QCOMPARE(cfg::encode(shell.window.binding().read()), initialFormImage());
+}
+
+void TestTransfer::writeToASilentDeviceFails() {
+    EmulatorProcess device({QStringLiteral("--silent")});
+    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    Shell shell({device.portName()});
+    click(shell, "Connect");
+
+    click(shell, "Write");
+    QCOMPARE(shell.seams.errors.size(), 1);
+    QVERIFY(!shell.seams.errors.first().isEmpty());
+    QCOMPARE(shell.seams.doneMessages, 0);
+    QCOMPARE(shell.progress(), 0);
+    QCOMPARE(shell.status(), QStringLiteral("Подключено"));
+}
+
+void TestTransfer::readShowsTheDevicesImage() {
+    EmulatorProcess device({}, toBytes(deviceImage()));
+    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    Shell shell({device.portName()});
+    const cfg::OutputBoxNames fallBox = cfg::naming::input1Events12(false).output(1);
+    const cfg::OutputBoxNames riseBox = cfg::naming::input1Events12(true).output(1);
+    QVERIFY(!shell.find(QString::fromStdString(fallBox.box))->isHidden());
+    click(shell, "Connect");
+    QSignalSpy progress(shell.find<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
+
+    click(shell, "Read");
+    QVERIFY(shell.seams.errors.isEmpty());
+    QCOMPARE(shell.seams.doneMessages, 1);
+    QCOMPARE(shell.progress(), 0);
+    QCOMPARE(progressSteps(progress), everyByteThenZero());
+    cfg::Settings expected;
+    cfg::decode(deviceImage(), expected);
+    QCOMPARE(describe(shell.window.binding().read()), describe(expected));
+    QCOMPARE(shell.find<QComboBox>("Port2_stop_st")->currentText(), QStringLiteral("1"));
+    QCOMPARE(shell.find<QComboBox>("Port1_stop_st")->currentText(), QStringLiteral("0"));
+    QCOMPARE(shell.find<QLineEdit>("Tr_len")->text(), QStringLiteral("35"));
+    QVERIFY(shell.find<QCheckBox>("S_3ns")->isChecked());
+    // The visibility handlers ran: the boxes of a state switch are hidden.
+    QVERIFY(shell.find(QString::fromStdString(fallBox.box))->isHidden());
+    QVERIFY(!shell.find(QString::fromStdString(riseBox.box))->isHidden());
+}
+
+void TestTransfer::failedReadLeavesTheFormAlone_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("mentioned"); // a text the error message contains
+    QTest::newRow("200 bytes") << QStringList{"--read-count", "200"} << "200";
+    QTest::newRow("silent device") << QStringList{"--silent"} << "0";
+    QTest::newRow("hang-up during the transfer")
+        << QStringList{"--read-count", "100", "--hangup-after", "2"} << "";
+}
+
+void TestTransfer::failedReadLeavesTheFormAlone() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, mentioned);
+    EmulatorProcess device(options, toBytes(deviceImage()));
+    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    Shell shell({device.portName()});
+    click(shell, "Connect");
+    const QStringList before = describe(shell.window.binding().read());
+
+    click(shell, "Read");
+    QCOMPARE(shell.seams.errors.size(), 1);
+    QVERIFY2(shell.seams.errors.first().contains(mentioned),
+             qPrintable(shell.seams.errors.first()));
+    QCOMPARE(shell.seams.doneMessages, 0);
+    QCOMPARE(shell.progress(), 0);
+    QCOMPARE(describe(shell.window.binding().read()), before);
+}
+
+QTEST_MAIN(TestTransfer)
+#include "tst_transfer.moc"
