@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
         "                                     вывести настройки из файла конфигурации\n\n"
         "Настройки: один JSON-объект с именами элементов формы; список задаётся номером\n"
         "пункта, поле ввода строкой, флажок значением true или false. Не названные\n"
-        "элементы сохраняют начальные значения. При ошибке код завершения 2."));
+        "элементы сохраняют начальные значения. Время будильника — пять символов, как\n"
+        "в поле формы: \"07:30\" или \" 7:05\". При ошибке код завершения 2."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
