@@ -12,6 +12,7 @@ namespace emulator {
 namespace {
 
 constexpr long kByteTimeNs = 1'041'667; // 10 bits at 9600 baud
+constexpr long kSpinNs = 60'000;
 
 bool before(const timespec& a, const timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
@@ -120,8 +121,20 @@ void PtyLine::paceByte(timespec& lineFree, const timespec& notBefore) {
     if (!m_paced)
         return;
     lineFree = plusByteTime(before(lineFree, notBefore) ? notBefore : lineFree);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &lineFree, nullptr) == EINTR) {
+    // A sleep wakes up late by tens of microseconds on a busy machine; sleep to just short
+    // of the end and spin the rest, so the byte takes its line time and no more.
+    timespec wake = lineFree;
+    wake.tv_nsec -= kSpinNs;
+    if (wake.tv_nsec < 0) {
+        wake.tv_nsec += 1'000'000'000;
+        --wake.tv_sec;
     }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
+    timespec now{};
+    do {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (before(now, lineFree));
 }
 
 } // namespace emulator
