@@ -67,7 +67,8 @@ void SerialLink::open() {
     if (isOpen())
         return;
     m_port->setPortName(m_name);
-    // QSerialPort takes the port for exclusive use itself (lock file and TIOCEXCL).
+    // QSerialPort takes the port for exclusive use itself: a lock file, and TIOCEXCL (which
+    // does not keep out a second opener running as root; the lock file does).
     if (!m_port->open(QIODevice::ReadWrite)) {
         const QString message = m_port->errorString();
         m_port->clearError();
