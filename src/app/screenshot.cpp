@@ -24,6 +24,16 @@ QString grabInto(QWidget& window, const QDir& dir, const QString& name) {
     return {};
 }
 
+// Brings forward, in every tab widget around `widget` up to `page`, the tab that holds it.
+void reveal(QWidget* widget, const QWidget* page) {
+    for (QWidget* w = widget; w && w != page; w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    }
+}
+
 } // namespace
 
 QString writeScreenshots(MainWindow& window, const QString& dirPath) {
@@ -43,6 +53,7 @@ QString writeScreenshots(MainWindow& window, const QString& dirPath) {
             const QString tabsName = tabs->objectName().isEmpty()
                                          ? QStringLiteral("tabs%1").arg(tabsNumber)
                                          : tabs->objectName();
+            reveal(tabs, page);
             const int shown = tabs->currentIndex();
             for (int t = 0; t < tabs->count(); ++t) {
                 tabs->setCurrentIndex(t);
