@@ -4,6 +4,7 @@
 #include "guard.h"
 #include "page_control.h"
 #include "pages/settings_pages.h"
+#include "port_list.h"
 #include "ui_seams.h"
 #include "wheel_guard.h"
 
@@ -17,10 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSerialPortInfo>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -39,17 +38,6 @@ QFont formFont() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kFontPixels);
     return font;
-}
-
-// The entry selected at start: "COM1" when the system has it, else the first USB adapter,
-// else the first port.
-int initialPort(const QStringList& ports) {
-    if (const int com1 = ports.indexOf(QStringLiteral("COM1")); com1 >= 0)
-        return com1;
-    const auto usb = std::find_if(ports.begin(), ports.end(), [](const QString& name) {
-        return name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM"));
-    });
-    return usb != ports.end() ? int(usb - ports.begin()) : 0;
 }
 
 } // namespace
@@ -95,22 +83,13 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-// The system's ports by their short names (ttyS0, ttyUSB0: the serial layer opens them
-// under /dev), sorted, together with the names given on the command line.
 void MainWindow::fillPortList(const QStringList& extraPorts) {
-    QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports << info.portName();
-    for (const QString& extra : extraPorts)
-        ports << extra;
-    ports.removeDuplicates();
-    ports.sort();
-    m_main.comSelect->addItems(ports);
-    const int chosen =
-        extraPorts.isEmpty() ? initialPort(ports) : int(ports.indexOf(extraPorts.constLast()));
-    m_main.comSelect->setCurrentIndex(ports.isEmpty() ? -1 : chosen);
-    if (!ports.isEmpty())
-        m_link.setPortName(ports.at(chosen));
+    const QStringList entries = ui::portEntries(ui::systemPortNames(), extraPorts);
+    m_main.comSelect->addItems(entries);
+    const int chosen = ui::initialPortEntry(entries, extraPorts);
+    m_main.comSelect->setCurrentIndex(chosen);
+    if (chosen >= 0)
+        m_link.setPortName(entries.at(chosen));
 }
 
 // The selector is bound to the link's port name: a new choice applies at once and reopens

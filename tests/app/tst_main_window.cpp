@@ -4,6 +4,8 @@
 
 #include "app/guard.h"
 #include "app/page_control.h"
+#include "app/port_list.h"
+#include "app/screenshot.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <stdexcept>
@@ -35,6 +38,9 @@ private slots:
     void guardShowsEscapedErrors();
     void defaultSuffix_data();
     void defaultSuffix();
+    void portEntries_data();
+    void portEntries();
+    void screenshotsShowEveryPageAndTab();
 };
 
 void TestMainWindow::startsDisconnectedOnTheMainPage() {
@@ -278,6 +284,66 @@ void TestMainWindow::defaultSuffix() {
     QFETCH(QString, chosen);
     QFETCH(QString, saved);
     QCOMPARE(ui::withConfigSuffix(chosen), saved);
+}
+
+void TestMainWindow::portEntries_data() {
+    QTest::addColumn<QStringList>("system");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("COM1 first") << QStringList{"ttyUSB0", "COM1", "ttyS0"} << QStringList()
+                                << QStringList{"COM1", "ttyS0", "ttyUSB0"} << "COM1";
+    QTest::newRow("USB adapter before built-in ports")
+        << QStringList{"ttyS0", "ttyS1", "ttyUSB0"} << QStringList()
+        << QStringList{"ttyS0", "ttyS1", "ttyUSB0"} << "ttyUSB0";
+    QTest::newRow("ACM adapter") << QStringList{"ttyS0", "ttyACM0"} << QStringList()
+                                 << QStringList{"ttyACM0", "ttyS0"} << "ttyACM0";
+    QTest::newRow("first port") << QStringList{"ttyS1", "ttyS0"} << QStringList()
+                                << QStringList{"ttyS0", "ttyS1"} << "ttyS0";
+    QTest::newRow("no ports") << QStringList() << QStringList() << QStringList() << "";
+    QTest::newRow("given ports added, the last selected")
+        << QStringList{"ttyS0", "ttyUSB0"} << QStringList{"/dev/pts/7", "/dev/pts/3"}
+        << QStringList{"/dev/pts/3", "/dev/pts/7", "ttyS0", "ttyUSB0"} << "/dev/pts/3";
+    QTest::newRow("given port already listed")
+        << QStringList{"COM1", "ttyS0"} << QStringList{"ttyS0"} << QStringList{"COM1", "ttyS0"}
+        << "ttyS0";
+}
+
+void TestMainWindow::portEntries() {
+    QFETCH(QStringList, system);
+    QFETCH(QStringList, extra);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, selected);
+    QCOMPARE(ui::portEntries(system, extra), entries);
+    const int index = ui::initialPortEntry(entries, extra);
+    QCOMPARE(index < 0 ? QString() : entries.at(index), selected);
+}
+
+void TestMainWindow::screenshotsShowEveryPageAndTab() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Shell shell;
+    shell.window.show();
+    QCOMPARE(ui::writeScreenshots(shell.window, dir.path()), QString());
+
+    const PageControl* pages = shell.window.pageControl();
+    QStringList expected;
+    for (int i = 0; i < pages->count(); ++i) {
+        const QString page = QStringLiteral("%1-%2")
+                                 .arg(i + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(pages->page(i)->objectName());
+        expected << page + QStringLiteral(".png");
+        for (const QTabWidget* tabs : pages->page(i)->findChildren<QTabWidget*>())
+            for (int t = 1; t <= tabs->count(); ++t)
+                expected << QStringLiteral("%1-%2-%3.png")
+                                .arg(page, tabs->objectName())
+                                .arg(t, 2, 10, QLatin1Char('0'));
+    }
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+    QImage first(dir.filePath(expected.first()));
+    QCOMPARE(first.size(), QSize(530, 654));
+    QCOMPARE(pages->currentIndex(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)
