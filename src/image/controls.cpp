@@ -48,7 +48,9 @@ public:
     void list(std::string name, int& index, const ItemList& items) {
         m_refs.push_back({std::move(name), &index, &items});
     }
-    void edit(std::string name, std::string& text) { m_refs.push_back({std::move(name), &text}); }
+    void edit(std::string name, std::string& text, bool (*accepts)(std::string_view) = nullptr) {
+        m_refs.push_back({std::move(name), &text, nullptr, accepts});
+    }
     void check(std::string name, bool& state) { m_refs.push_back({std::move(name), &state}); }
 
     void outputs(const OutputNaming& naming, OutputActions& outputs) {
@@ -134,7 +136,7 @@ void simpleInputPage(Table& t, int input, SimpleInput& in) {
 void alarmPage(Table& t, int k, Alarm& alarm) {
     const std::string prefix = "Alrm" + std::to_string(k);
     t.check(prefix + "_en", alarm.enabled);
-    t.edit(prefix + "_t", alarm.time);
+    t.edit(prefix + "_t", alarm.time, isAlarmTimeText);
     for (int d = 1; d <= 7; ++d)
         t.check(prefix + "_d" + std::to_string(d), alarm.days[d - 1]);
     t.list(prefix + "_act", alarm.reaction.action, actionItems());

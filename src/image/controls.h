@@ -15,6 +15,8 @@ struct ControlRef {
     std::string name;
     std::variant<int*, std::string*, bool*> value;
     const ItemList* items = nullptr; // lists only
+    // Edit boxes that hold only some texts (the masked time box) say which.
+    bool (*accepts)(std::string_view text) = nullptr;
 };
 
 // Every control that Settings holds, in a fixed order, bound to the fields of `settings`.

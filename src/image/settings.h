@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace cfg {
 
@@ -78,6 +79,16 @@ struct SimpleInput {
 
 // The alarm time box holds five characters, the colon third, empty positions as blanks.
 inline constexpr const char* kEmptyAlarmTime = "  :  ";
+
+// Whether a text is one that the alarm time box can hold: "07:30", " 7: 5", "  :  ".
+inline bool isAlarmTimeText(std::string_view text) {
+    if (text.size() != 5 || text[2] != ':')
+        return false;
+    for (std::size_t i : {0u, 1u, 3u, 4u})
+        if (text[i] != ' ' && (text[i] < '0' || text[i] > '9'))
+            return false;
+    return true;
+}
 
 struct Alarm {
     bool enabled = false;

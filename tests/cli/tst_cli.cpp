@@ -179,6 +179,10 @@ private slots:
             << encode << QByteArray(R"({"P1O1_mode_l": -1})") << "P1O1_mode_l";
         QTest::newRow("edit given as number")
             << encode << QByteArray(R"({"Tr_len": 60})") << "Tr_len";
+        QTest::newRow("alarm time the time box cannot hold")
+            << encode << QByteArray(R"({"Alrm2_t": "7:05"})") << "Alrm2_t";
+        QTest::newRow("alarm time with letters")
+            << encode << QByteArray(R"({"Alrm2_t": "ab:cd"})") << "Alrm2_t";
         QTest::newRow("check given as number")
             << encode << QByteArray(R"({"S_1ns": 1})") << "S_1ns";
         QTest::newRow("check given as null")

@@ -90,7 +90,12 @@ QString assign(const cfg::ControlRef& control, const QJsonValue& value) {
     } else if (auto* text = std::get_if<std::string*>(&control.value)) {
         if (!value.isString())
             return wrongType(QStringLiteral("текст поля ввода (строка)"));
-        **text = value.toString().toStdString();
+        const std::string typed = value.toString().toStdString();
+        if (control.accepts && !control.accepts(typed))
+            return QStringLiteral("элемент %1: поле не может содержать %2 "
+                                  "(время пишется пятью знаками: \"07:30\", \" 7:05\")")
+                .arg(name, quoted(value));
+        **text = typed;
     } else if (auto* state = std::get_if<bool*>(&control.value)) {
         if (!value.isBool())
             return wrongType(QStringLiteral("состояние флажка (true или false)"));
