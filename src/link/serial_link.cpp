@@ -16,6 +16,15 @@ void requireOpen(const QSerialPort& port) {
         throw LinkError(QStringLiteral("Порт %1 не открыт").arg(port.portName()));
 }
 
+// The port's own message, prefixed with the port's name: after a hang-up the system's text
+// alone ("No such file or directory") would not tell the operator which port failed.
+[[noreturn]] void throwPortFailure(QSerialPort& port) {
+    const QString message =
+        QStringLiteral("Ошибка порта %1: %2").arg(port.portName(), port.errorString());
+    port.clearError();
+    throw LinkError(message);
+}
+
 // A timeout is part of normal use and is forgotten; any other recorded error is a failure
 // of the port.
 void failIfError(QSerialPort& port) {
@@ -25,11 +34,8 @@ void failIfError(QSerialPort& port) {
     case QSerialPort::TimeoutError:
         port.clearError();
         return;
-    default: {
-        const QString message = port.errorString();
-        port.clearError();
-        throw LinkError(message);
-    }
+    default:
+        throwPortFailure(port);
     }
 }
 
@@ -69,11 +75,8 @@ void SerialLink::open() {
     m_port->setPortName(m_name);
     // QSerialPort takes the port for exclusive use itself: a lock file, and TIOCEXCL (which
     // does not keep out a second opener running as root; the lock file does).
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        const QString message = m_port->errorString();
-        m_port->clearError();
-        throw LinkError(message);
-    }
+    if (!m_port->open(QIODevice::ReadWrite))
+        throwPortFailure(*m_port);
     // A pseudo-terminal refuses the modem-line calls ("unsupported operation"); the lines
     // stay low either way, so the refusal is not a failure. An open can also succeed and
     // still leave an error recorded.
