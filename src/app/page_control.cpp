@@ -24,9 +24,9 @@ public:
     QSize sizeHint() const override {
         QStyleOptionTab option = styleOption();
         const QSize content(fontMetrics().horizontalAdvance(text()) +
-                             style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
-                         fontMetrics().height() +
-                             style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
+                                style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
+                            fontMetrics().height() +
+                                style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
         return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, content, this);
     }
 
