@@ -11,13 +11,21 @@
 
 namespace {
 
+// Whether argv holds `option`, alone or as "option=value".
+bool hasOption(int argc, char** argv, const char* option) {
+    const std::size_t length = std::strlen(option);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], option, length) == 0 &&
+            (argv[i][length] == '\0' || argv[i][length] == '='))
+            return true;
+    return false;
+}
+
 // Screenshots are taken without a display; the platform must be chosen before the
 // application object exists.
 void renderOffscreenIfAsked(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0 ||
-            std::strncmp(argv[i], "--screenshot=", 13) == 0)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (hasOption(argc, argv, "--screenshot"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 } // namespace
@@ -25,6 +33,10 @@ void renderOffscreenIfAsked(int argc, char** argv) {
 int main(int argc, char** argv) {
     renderOffscreenIfAsked(argc, argv);
     QApplication app(argc, argv);
+    // The classic style draws group box captions on their frames and the form's grey face,
+    // which the page layout is made for; "-style NAME" still chooses another.
+    if (!hasOption(argc, argv, "-style"))
+        QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setApplicationName(ui::applicationTitle());
     QApplication::setApplicationDisplayName(ui::applicationTitle());
 
