@@ -63,6 +63,7 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void loadShowsTheFilesImage();
     void shortFileIsRefused();
+    void loadAppliesEveryVisibilityAndEnableRule();
     void saveAndWriteCarryTheSameBytes();
 
 private:
@@ -196,6 +197,72 @@ void TestFileCommands::shortFileIsRefused() {
     QCOMPARE(describe(shell.window.binding().read()), form);
     QCOMPARE(shell.progress(), 0);
     QCOMPARE(shell.seams.doneMessages, 0);
+}
+
+// After a load every output group box is shown exactly when its action list stands at
+// index 0, and every alarm's time and weekday boxes are enabled exactly when it is ticked:
+// also for lists the image does not touch (input 1's inactive modes, an action byte without
+// a set bit) but that stood out of step with their boxes before.
+void TestFileCommands::loadAppliesEveryVisibilityAndEnableRule() {
+    Shell shell;
+    for (const char* name : {"P1_act_fr_on", "P1_act_PP", "Alrm4_act"})
+        shell.find<QComboBox>(QLatin1String(name))->setCurrentIndex(2);
+    shell.find<QCheckBox>("Alrm3_en")->setChecked(true);
+
+    cfg::Image image = initialFormImage();
+    image[7] = 0x21;       // P1_act_l 2, P1_act_h 3
+    image[75] = 0x84;      // P11_act_l 0, P11_act_h 1
+    image[44] = 0x18;      // P2_act_l 3, P2_act_h 0
+    image[106] = 0x42;     // P21_act_l 1, P21_act_h 2
+    image[135] = 0x80;     // alarm 1 enabled ...
+    image[135 + 3] = 0x40; // ... switching to the stop state
+    image[155 + 3] = 0x10; // alarm 2: transmit state
+    image[195 + 3] = 0x00; // alarm 4: no bit, keeps index 2
+    image[215] = 0xC0;     // alarm 5 enabled on Mondays
+    writeFile(path(QStringLiteral("rules.cff")), toBytes(image));
+    shell.seams.nextOpenName = path(QStringLiteral("rules.cff"));
+
+    click(shell, "Load");
+    QVERIFY(shell.seams.errors.isEmpty());
+
+    struct Rule {
+        QString list;
+        cfg::OutputNaming boxes;
+    };
+    std::vector<Rule> rules{{"P1_act_l", cfg::naming::input1Events12(false)},
+                            {"P1_act_h", cfg::naming::input1Events12(true)},
+                            {"P11_act_l", cfg::naming::input1Events34(false)},
+                            {"P11_act_h", cfg::naming::input1Events34(true)},
+                            {"P1_act_fr_on", cfg::naming::input1FreqOn()},
+                            {"P1_act_fr_off", cfg::naming::input1FreqOff()},
+                            {"P1_act_PP", cfg::naming::input1Packet()},
+                            {"P2_act_l", cfg::naming::input2Events12(false)},
+                            {"P2_act_h", cfg::naming::input2Events12(true)},
+                            {"P21_act_l", cfg::naming::input2Events34(false)},
+                            {"P21_act_h", cfg::naming::input2Events34(true)}};
+    for (int k = 1; k <= 5; ++k)
+        rules.push_back({QStringLiteral("Alrm%1_act").arg(k), cfg::naming::alarm(k)});
+    int hidden = 0;
+    for (const Rule& rule : rules) {
+        const bool atZero = shell.find<QComboBox>(rule.list)->currentIndex() == 0;
+        for (int n = 1; n <= 4; ++n) {
+            QWidget* box = shell.find(QString::fromStdString(rule.boxes.output(n).box));
+            QVERIFY(box);
+            QVERIFY2(box->isHidden() != atZero, qPrintable(rule.list));
+            hidden += box->isHidden();
+        }
+    }
+    // P1 l and h, P11 h, fr_on, PP, P2 l, P21 l and h, alarms 1, 2 and 4.
+    QCOMPARE(hidden, 4 * 11);
+
+    for (int k = 1; k <= 5; ++k) {
+        const QString alarm = QStringLiteral("Alrm%1").arg(k);
+        const bool enabled = shell.find<QCheckBox>(alarm + QStringLiteral("_en"))->isChecked();
+        QCOMPARE(enabled, k == 1 || k == 5);
+        QCOMPARE(shell.find(alarm + QStringLiteral("_t"))->isEnabled(), enabled);
+        for (int d = 1; d <= 7; ++d)
+            QCOMPARE(shell.find(alarm + QStringLiteral("_d%1").arg(d))->isEnabled(), enabled);
+    }
 }
 
 void TestFileCommands::saveAndWriteCarryTheSameBytes() {
