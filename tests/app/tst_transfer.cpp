@@ -42,6 +42,17 @@ QList<int> progressSteps(const QSignalSpy& spy) {
     return values;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 QList<int> everyByteThenZero() {
     QList<int> values;
     for (int k = 1; k <= 256; ++k)
@@ -56,6 +67,7 @@ class TestTransfer : public QObject {
 private slots:
     void writeSendsTheFormsImage_data();
     void writeSendsTheFormsImage();
+    void progressIsPaintedWhileBytesMove();
     void writeToASilentDeviceFails();
     void readShowsTheDevicesImage();
     void failedReadLeavesTheFormAlone_data();
@@ -83,6 +95,22 @@ void TestTransfer::writeSendsTheFormsImage() {
     QCOMPARE(progressSteps(progress), everyByteThenZero());
     QVERIFY(device.waitForMemory(toBytes(initialFormImage())));
     QCOMPARE(cfg::encode(shell.window.binding().read()), initialFormImage());
+}
+
+// The window is blocked while a transfer runs, so the bar must be painted from inside it:
+// one paint per byte, not one at the end.
+void TestTransfer::progressIsPaintedWhileBytesMove() {
+    EmulatorProcess device;
+    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    Shell shell({device.portName()});
+    shell.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell.window));
+    click(shell, "Connect");
+    PaintCounter paints(shell.find<QProgressBar>("ProgressBar1"));
+
+    click(shell, "Write");
+    QCOMPARE(shell.seams.doneMessages, 1);
+    QVERIFY2(paints.count >= 256, qPrintable(QString::number(paints.count)));
 }
 
 void TestTransfer::writeToASilentDeviceFails() {
