@@ -126,7 +126,7 @@ void input2Page(Table& t, Input2& in) {
 }
 
 void simpleInputPage(Table& t, int input, SimpleInput& in) {
-    const std::string prefix = "P" + std::to_string(input);
+    const std::string prefix = std::string("P").append(std::to_string(input));
     t.edit(prefix + "_l_l", in.timeFall);
     t.edit(prefix + "_l_h", in.timeRise);
     t.list(prefix + "_act_l", in.actionFall, simpleActionItems());
