@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     const auto options = parseOptions(argc, argv);
     if (!options)
         return 2;
+    if (options->helpShown)
+        return 0;
     installSignalHandlers();
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // precise pacing sleeps
     prctl(PR_SET_PDEATHSIG, SIGTERM); // a crashed test or tool leaves no emulator behind

@@ -14,6 +14,21 @@ constexpr const char* kUsage =
     "       [--read-count N] [--wrong-clock-answer] [--short-clock] [--hangup-after N]\n"
     "       [--pace] [--clock W,H,M,S]\n";
 
+constexpr const char* kHelp =
+    "Acts as the controller device on a new pseudo-terminal and prints its path on one line.\n"
+    "  --memory FILE            initial memory from a .cff file (zero-filled otherwise)\n"
+    "  --dump FILE              write the memory to FILE after every completed image write\n"
+    "  --log FILE               append every received byte to FILE\n"
+    "  --silent                 never answer\n"
+    "  --wrong-echo POS,...     the first echo of these image positions is wrong\n"
+    "  --always-wrong-echo POS  every echo of these image positions is wrong\n"
+    "  --read-count N           send only the first N bytes on \"R\"\n"
+    "  --wrong-clock-answer     answer \"T\" with a byte other than \"U\"\n"
+    "  --short-clock            answer \"t\" with three bytes\n"
+    "  --hangup-after N         close the line after N received bytes\n"
+    "  --pace                   send and receive at the line rate of 9600 baud\n"
+    "  --clock W,H,M,S          the clock that \"t\" reports until a \"T\" sets it\n";
+
 std::optional<long> parseNumber(std::string_view text, long min, long max) {
     long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -49,7 +64,11 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         auto value = [&]() -> std::string_view { return argv[++i]; };
 
-        if (name == "--silent") {
+        if (name == "--help" || name == "-h") {
+            std::printf("%s\n%s", kUsage, kHelp);
+            options.helpShown = true;
+            return options;
+        } else if (name == "--silent") {
             options.silent = true;
         } else if (name == "--wrong-clock-answer") {
             options.wrongClockAnswer = true;

@@ -22,6 +22,7 @@ struct Options {
     std::optional<long> hangupAfter; // received bytes after which the pty is closed
     bool pace = false;
     std::array<std::uint8_t, 4> clock{};
+    bool helpShown = false; // --help: the usage was printed, nothing more to do
 };
 
 // Parses argv; on a bad or unknown option prints the reason to stderr and returns nothing.
