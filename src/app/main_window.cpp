@@ -198,12 +198,15 @@ void MainWindow::SaveClick() {
 }
 
 void MainWindow::LoadClick() {
+    const QString name = m_seams->openFileName(this);
+    if (!name.isEmpty())
+        openConfigFile(name);
+}
+
+void MainWindow::openConfigFile(const QString& path) {
     ui::guarded(*m_seams, this, [&] {
-        const QString name = m_seams->openFileName(this);
-        if (name.isEmpty())
-            return;
         const file::LoadResult loaded =
-            moveBytes([&](const auto& step) { return file::loadConfigFile(name, step); });
+            moveBytes([&](const auto& step) { return file::loadConfigFile(path, step); });
         if (!loaded.image)
             throw std::runtime_error(loaded.error.toStdString());
         showImage(*loaded.image);

@@ -37,6 +37,11 @@ public:
     const FormBinding& binding() const { return *m_binding; }
     const link::SerialLink& serialLink() const { return m_link; }
 
+    // Loads the configuration file at `path` onto the form, as the Load command does once
+    // its dialog has given a name: the completion message on success, the error box when
+    // the file cannot be read or is too short.
+    void openConfigFile(const QString& path);
+
 public slots:
     void ConnectClick();
     void DisconnectClick();
