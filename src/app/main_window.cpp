@@ -205,7 +205,7 @@ void MainWindow::LoadClick() {
 
 void MainWindow::openConfigFile(const QString& path) {
     ui::guarded(*m_seams, this, [&] {
-        const file::LoadResult loaded =
+        const file::ImageLoad loaded =
             moveBytes([&](const auto& step) { return file::loadConfigFile(path, step); });
         if (!loaded.image)
             throw std::runtime_error(loaded.error.toStdString());

@@ -1,11 +1,16 @@
 #include "config_file.h"
 
+#include "file/file_access.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace file {
 
 namespace {
+
+std::string nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 QString saveError(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось сохранить файл «%1»: %2").arg(path, reason);
@@ -17,43 +22,43 @@ QString loadError(const QString& path, const QString& reason) {
 
 } // namespace
 
+QString saveBytes(const QString& path, const QByteArray& bytes) {
+    const std::string error =
+        saveFile(nativePath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return error.empty() ? QString() : saveError(path, QString::fromStdString(error));
+}
+
+BytesResult loadBytes(const QString& path, qsizetype limit) {
+    const file::LoadResult loaded =
+        loadFile(nativePath(path), std::size_t(limit), SizeLimit::Whole);
+    if (!loaded.bytes)
+        return {std::nullopt, loadError(path, QString::fromStdString(loaded.error))};
+    return {QByteArray::fromStdString(*loaded.bytes), {}};
+}
+
 QString saveConfigFile(const QString& path, const cfg::Image& image, const Progress& progress) {
-    // QSaveFile writes a temporary file next to the target and renames it over the target
-    // only on commit, so a failure at any step leaves an existing file untouched.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return saveError(path, out.errorString());
+    QByteArray bytes;
+    bytes.reserve(qsizetype(image.size()));
     for (const std::uint8_t byte : image) {
-        const char c = static_cast<char>(byte);
-        if (out.write(&c, 1) != 1) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            return saveError(path, reason);
-        }
+        bytes.append(char(byte));
         if (progress)
             progress();
     }
-    if (!out.commit())
-        return saveError(path, out.errorString());
-    return {};
+    return saveBytes(path, bytes);
 }
 
-LoadResult loadConfigFile(const QString& path, const Progress& progress) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return {std::nullopt, loadError(path, in.errorString())};
-    const QByteArray bytes = in.read(cfg::kImageSize);
-    if (bytes.size() < static_cast<qsizetype>(cfg::kImageSize)) {
-        const QString reason = in.error() != QFileDevice::NoError
-                                   ? in.errorString()
-                                   : QStringLiteral("в нём %1 байт, а нужно %2")
-                                         .arg(bytes.size())
-                                         .arg(cfg::kImageSize);
-        return {std::nullopt, loadError(path, reason)};
-    }
+ImageLoad loadConfigFile(const QString& path, const Progress& progress) {
+    const file::LoadResult loaded = loadFile(nativePath(path), cfg::kImageSize, SizeLimit::Prefix);
+    if (!loaded.bytes)
+        return {std::nullopt, loadError(path, QString::fromStdString(loaded.error))};
+    const std::string& bytes = *loaded.bytes;
+    if (bytes.size() < cfg::kImageSize)
+        return {std::nullopt, loadError(path, QStringLiteral("в нём %1 байт, а нужно %2")
+                                                  .arg(bytes.size())
+                                                  .arg(cfg::kImageSize))};
     cfg::Image image{};
     for (std::size_t k = 0; k < cfg::kImageSize; ++k) {
-        image[k] = static_cast<std::uint8_t>(bytes[static_cast<qsizetype>(k)]);
+        image[k] = static_cast<std::uint8_t>(bytes[k]);
         if (progress)
             progress();
     }

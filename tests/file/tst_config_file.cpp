@@ -114,7 +114,7 @@ private slots:
         writeAll(path, bytesOf(patternImage()) + QByteArray(extra, '\xAA'));
 
         int calls = 0;
-        const file::LoadResult result = file::loadConfigFile(path, [&] { ++calls; });
+        const file::ImageLoad result = file::loadConfigFile(path, [&] { ++calls; });
 
         QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
         QVERIFY(result.image.has_value());
@@ -137,7 +137,7 @@ private slots:
             writeAll(path, QByteArray(size, '\x01'));
 
         int calls = 0;
-        const file::LoadResult result = file::loadConfigFile(path, [&] { ++calls; });
+        const file::ImageLoad result = file::loadConfigFile(path, [&] { ++calls; });
 
         QVERIFY(!result.image.has_value());
         QVERIFY2(result.error.contains(path), qPrintable(result.error));
@@ -146,7 +146,7 @@ private slots:
     }
 
     void loadRefusesADirectory() {
-        const file::LoadResult result = file::loadConfigFile(dirPath());
+        const file::ImageLoad result = file::loadConfigFile(dirPath());
         QVERIFY(!result.image.has_value());
         QVERIFY2(result.error.contains(dirPath()), qPrintable(result.error));
     }
@@ -154,7 +154,7 @@ private slots:
     void savedFileLoadsBack() {
         const QString path = filePath(QStringLiteral("round.cff"));
         QVERIFY(file::saveConfigFile(path, patternImage()).isEmpty());
-        const file::LoadResult result = file::loadConfigFile(path);
+        const file::ImageLoad result = file::loadConfigFile(path);
         QVERIFY(result.image.has_value());
         QVERIFY(*result.image == patternImage());
     }

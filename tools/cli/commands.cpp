@@ -4,23 +4,20 @@
 #include "image/codec.h"
 #include "settings_json.h"
 
-#include <QFile>
-
 namespace cli {
 
 namespace {
 
+// A settings file names each of a few hundred controls once: a megabyte is far beyond any
+// real one, and a larger file is refused before it is read.
+constexpr qsizetype kMaxSettingsBytes = 1024 * 1024;
+
 // The initial settings with the controls that the JSON file names set from it.
 QString readSettings(const QString& path, cfg::Settings& settings) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("не удалось открыть файл настроек «%1»: %2")
-            .arg(path, in.errorString());
-    const QByteArray json = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return QStringLiteral("не удалось прочитать файл настроек «%1»: %2")
-            .arg(path, in.errorString());
-    if (const QString error = applySettingsJson(json, settings); !error.isEmpty())
+    const file::BytesResult json = file::loadBytes(path, kMaxSettingsBytes);
+    if (!json.bytes)
+        return json.error;
+    if (const QString error = applySettingsJson(*json.bytes, settings); !error.isEmpty())
         return QStringLiteral("файл настроек «%1»: %2").arg(path, error);
     return {};
 }
@@ -41,7 +38,7 @@ QString decodeCommand(const QString& imagePath, const QString& ontoPath, bool co
         if (const QString error = readSettings(ontoPath, settings); !error.isEmpty())
             return error;
     }
-    const file::LoadResult loaded = file::loadConfigFile(imagePath);
+    const file::ImageLoad loaded = file::loadConfigFile(imagePath);
     if (!loaded.image)
         return loaded.error;
     cfg::decode(*loaded.image, settings);

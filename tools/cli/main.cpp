@@ -10,7 +10,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,9 +31,26 @@ int usageError(const QString& message) {
     return kFailure;
 }
 
+// A standard stream that was closed when the tool started is held on a read-only
+// descriptor: the next file the tool opens must not land on it (a JSON meant for stdout
+// would go into that file), and a write to it then fails as it should.
+void holdClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+// Writes all of `bytes` to stdout; false when they did not all get there (a full disk, a
+// closed stream).
+bool writeStdout(const QByteArray& bytes) {
+    const std::size_t size = std::size_t(bytes.size());
+    return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    holdClosedStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("programmer-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAMMER_VERSION));
@@ -91,8 +112,10 @@ int main(int argc, char* argv[]) {
                                                  parser.isSet(compactOption), json);
         if (!error.isEmpty())
             return fail(error);
-        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-        return std::fflush(stdout) == 0 ? 0 : fail(QStringLiteral("не удалось вывести JSON"));
+        if (!writeStdout(json))
+            return fail(QStringLiteral("не удалось вывести JSON: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 0;
     }
     return usageError(
         QStringLiteral("неизвестная команда «%1» (нужна encode или decode)").arg(command));

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QSet>
 
 #include <cmath>
 #include <string>
@@ -62,10 +63,55 @@ void appendValue(QByteArray& out, const cfg::ControlRef& control) {
         control.value);
 }
 
+// A quoted value or key is cut to this many characters, so that a message stays readable
+// whatever the file holds.
+constexpr qsizetype kQuoteLimit = 60;
+
+QString clipped(const QString& text) {
+    return text.size() <= kQuoteLimit ? text : text.left(kQuoteLimit) + QStringLiteral("…");
+}
+
 // The value as it was written in the JSON text, to quote in a message.
 QString quoted(const QJsonValue& value) {
     const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    return clipped(QString::fromUtf8(array.mid(1, array.size() - 2)));
+}
+
+// The first key that the top-level object of `json` names twice; empty when none.
+// QJsonDocument keeps only one of two equal keys, so a file that sets a control twice
+// would pass silently with one of its values lost. `json` is known to be a valid object.
+QString duplicatedKey(const QByteArray& json) {
+    QSet<QString> seen;
+    qsizetype at = json.indexOf('{') + 1;
+    int depth = 0;
+    bool expectKey = true;
+    while (at < json.size()) {
+        const char c = json.at(at);
+        if (c == '"') {
+            // The end of the string literal: the first quote not escaped by a backslash.
+            qsizetype end = at + 1;
+            while (json.at(end) != '"')
+                end += json.at(end) == '\\' ? 2 : 1;
+            if (depth == 0 && expectKey) {
+                const QByteArray literal = '[' + json.mid(at, end - at + 1) + ']';
+                const QString key = QJsonDocument::fromJson(literal).array().at(0).toString();
+                if (seen.contains(key))
+                    return key;
+                seen.insert(key);
+                expectKey = false;
+            }
+            at = end + 1;
+            continue;
+        }
+        if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']')
+            --depth;
+        else if (c == ',' && depth == 0)
+            expectKey = true;
+        ++at;
+    }
+    return {};
 }
 
 // Sets one control from its JSON value; returns an error message or an empty string.
@@ -141,11 +187,14 @@ QString applySettingsJson(const QByteArray& json, cfg::Settings& settings) {
     for (const cfg::ControlRef& control : controls)
         byName.insert(QString::fromStdString(control.name), &control);
 
+    if (const QString key = duplicatedKey(json); !key.isEmpty())
+        return QStringLiteral("элемент %1 задан дважды").arg(clipped(key));
+
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const cfg::ControlRef* control = byName.value(it.key());
         if (!control)
-            return QStringLiteral("неизвестный элемент формы: %1").arg(it.key());
+            return QStringLiteral("неизвестный элемент формы: %1").arg(clipped(it.key()));
         if (QString error = assign(*control, it.value()); !error.isEmpty())
             return error;
     }
