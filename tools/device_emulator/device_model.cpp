@@ -12,7 +12,10 @@ constexpr std::uint8_t kImageRead = 'R';
 } // namespace
 
 DeviceModel::DeviceModel(const Options& options, const Memory& memory)
-    : m_options(options), m_memory(memory), m_clock(options.clock) {}
+    : m_options(options), m_memory(memory), m_clock(options.clock) {
+    for (const auto& [position, value] : m_options.stuck)
+        m_memory[std::size_t(position)] = value;
+}
 
 Bytes DeviceModel::receive(std::uint8_t byte) {
     Bytes answer;
@@ -32,9 +35,18 @@ Bytes DeviceModel::receive(std::uint8_t byte) {
         answer = imageByte(byte);
         break;
     }
-    if (m_options.silent)
+    if (m_options.flood)
+        m_flooding = true;
+    if (m_options.silent || m_flooding)
         answer.clear();
     return answer;
+}
+
+Bytes DeviceModel::floodBytes(std::size_t count) {
+    Bytes bytes(count);
+    for (auto& byte : bytes)
+        byte = m_floodNext++;
+    return bytes;
 }
 
 void DeviceModel::abandonTransfer() {
@@ -65,11 +77,12 @@ Bytes DeviceModel::command(std::uint8_t byte) {
     }
 }
 
-// Position k: a byte is echoed and becomes pending; "N" stores the pending byte and moves on,
-// any other byte replaces it as a resend of the same position.
+// Position k: a byte is echoed and becomes pending; "N" stores the pending byte (unless the
+// position is stuck) and moves on, any other byte replaces it as a resend of the same position.
 Bytes DeviceModel::imageByte(std::uint8_t byte) {
     if (m_hasPending && byte == kAccept) {
-        m_memory[std::size_t(m_position)] = m_pending;
+        if (m_options.stuck.count(m_position) == 0)
+            m_memory[std::size_t(m_position)] = m_pending;
         m_hasPending = false;
         m_echoesAtPosition = 0;
         if (++m_position == 256) {

@@ -12,8 +12,8 @@ namespace emulator {
 using Memory = std::array<std::uint8_t, 256>;
 using Bytes = std::vector<std::uint8_t>;
 
-// The device's side of the protocol, free of any I/O: each received byte yields the bytes
-// to answer with.
+// The device's side of the protocol, free of any I/O and of time: each received byte yields
+// the bytes to answer with.
 class DeviceModel {
 public:
     DeviceModel(const Options& options, const Memory& memory);
@@ -23,6 +23,12 @@ public:
     // The line stayed quiet for too long: an unfinished image write is abandoned.
     void abandonTransfer();
     bool inTransfer() const { return m_state == State::ImageWrite; }
+
+    // With --flood: true once a byte was received; from then on the device talks without end
+    // and answers nothing else.
+    bool flooding() const { return m_flooding; }
+    // The next `count` bytes of the endless stream: 0, 1, ..., 255, 0, ...
+    Bytes floodBytes(std::size_t count);
 
     const Memory& memory() const { return m_memory; }
     // Called after the last image byte of a write was accepted.
@@ -45,6 +51,8 @@ private:
     bool m_hasPending = false;
     std::uint8_t m_pending = 0;
     int m_echoesAtPosition = 0;
+    bool m_flooding = false;
+    std::uint8_t m_floodNext = 0;
 };
 
 } // namespace emulator

@@ -1,18 +1,15 @@
 // Emulated controller device on a pseudo-terminal. Prints the slave path on one line, then
 // answers the one-byte commands of the device protocol until SIGTERM or SIGINT.
 
+#include "device_files.h"
+#include "device_loop.h"
 #include "device_model.h"
 #include "options.h"
 #include "pty_line.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/prctl.h>
-#include <unistd.h>
 
 using namespace emulator;
 
@@ -24,61 +21,32 @@ void onSignal(int) {
     g_stop = 1;
 }
 
-void installSignalHandlers() {
+// SIGTERM and SIGINT stay blocked except while the loop waits; returns the mask to wait
+// with, so a stop request interrupts the wait and is never missed just before it.
+sigset_t installSignalHandlers() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: a signal interrupts poll()
+    action.sa_flags = 0; // no SA_RESTART: a signal interrupts the wait
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigset_t waitMask;
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    sigdelset(&waitMask, SIGTERM);
+    sigdelset(&waitMask, SIGINT);
+    return waitMask;
 }
 
-Memory loadMemory(const std::string& path) {
-    Memory memory{};
-    if (path.empty())
-        return memory;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "device-emulator: cannot read %s\n", path.c_str());
-        std::exit(2);
-    }
-    in.read(reinterpret_cast<char*>(memory.data()), std::streamsize(memory.size()));
-    return memory;
+int refuse(const std::string& error) {
+    std::fprintf(stderr, "device-emulator: %s\n", error.c_str());
+    return 2;
 }
-
-// Written under a temporary name and renamed, so a reader never sees half a file.
-void dumpMemory(const std::string& path, const Memory& memory) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(memory.data()), std::streamsize(memory.size()));
-    }
-    std::rename(temporary.c_str(), path.c_str());
-}
-
-class ByteLog {
-public:
-    explicit ByteLog(const std::string& path)
-        : m_fd(path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644)) {}
-    ~ByteLog() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ByteLog(const ByteLog&) = delete;
-    ByteLog& operator=(const ByteLog&) = delete;
-    // One unbuffered write per byte, so a reader sees each byte as soon as it is handled.
-    void append(std::uint8_t byte) {
-        if (m_fd >= 0 && ::write(m_fd, &byte, 1) != 1)
-            std::perror("device-emulator: log");
-    }
-
-private:
-    int m_fd;
-};
-
-constexpr auto kTransferIdleLimit = std::chrono::milliseconds(500);
-constexpr int kIdlePollMs = 200;
 
 } // namespace
 
@@ -88,53 +56,40 @@ int main(int argc, char** argv) {
         return 2;
     if (options->helpShown)
         return 0;
-    installSignalHandlers();
+    const sigset_t waitMask = installSignalHandlers();
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // precise pacing sleeps
     prctl(PR_SET_PDEATHSIG, SIGTERM); // a crashed test or tool leaves no emulator behind
 
-    DeviceModel device(*options, loadMemory(options->memoryFile));
+    // Every file is checked before the port is named: a bad one ends the emulator at once.
+    std::string error;
+    const auto memory = loadMemory(options->memoryFile, error);
+    if (!memory)
+        return refuse(error);
+    error = dumpTargetProblem(options->dumpFile);
+    if (!error.empty())
+        return refuse(error);
+    ByteLog log;
+    if (!log.open(options->logFile, error))
+        return refuse(error);
+
+    DeviceModel device(*options, *memory);
     if (!options->dumpFile.empty())
-        device.onImageWritten = [&](const Memory& memory) {
-            dumpMemory(options->dumpFile, memory);
+        device.onImageWritten = [&](const Memory& written) {
+            const std::string problem = dumpMemory(options->dumpFile, written);
+            if (!problem.empty())
+                std::fprintf(stderr, "device-emulator: %s: %s\n", options->dumpFile.c_str(),
+                             problem.c_str());
         };
-    ByteLog log(options->logFile);
 
     PtyLine line;
-    std::string error;
     if (!line.open(error)) {
         std::fprintf(stderr, "device-emulator: %s\n", error.c_str());
         return 1;
     }
-    line.setPaced(options->pace);
+    // The adapter's latency timer starts as the port is named, so a client can tell where
+    // its ticks fall.
+    DeviceLoop loop(*options, device, line, log, Clock::now());
     std::printf("%s\n", line.slavePath().c_str());
     std::fflush(stdout);
-
-    using Clock = std::chrono::steady_clock;
-    auto lastByte = Clock::now();
-    long received = 0;
-    while (!g_stop) {
-        int timeoutMs = kIdlePollMs;
-        if (device.inTransfer()) {
-            const auto left = kTransferIdleLimit - (Clock::now() - lastByte);
-            const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-            if (leftMs <= 0) {
-                device.abandonTransfer();
-                continue;
-            }
-            timeoutMs = int(leftMs);
-        }
-        for (const std::uint8_t byte : line.receive(timeoutMs)) {
-            line.paceReceivedByte();
-            // The answer goes out before the byte is logged: once a reader sees the byte in
-            // the log, the device's answer to it is already on its way.
-            line.send(device.receive(byte));
-            log.append(byte);
-            if (options->hangupAfter && ++received >= *options->hangupAfter) {
-                line.close();
-                return 0;
-            }
-            lastByte = Clock::now();
-        }
-    }
-    return 0;
+    return loop.run(g_stop, waitMask);
 }

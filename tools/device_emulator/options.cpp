@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,23 +12,32 @@ namespace {
 constexpr const char* kUsage =
     "usage: device-emulator [--memory FILE] [--dump FILE] [--log FILE] [--silent]\n"
     "       [--wrong-echo POS[,POS...]] [--always-wrong-echo POS[,POS...]]\n"
-    "       [--read-count N] [--wrong-clock-answer] [--short-clock] [--hangup-after N]\n"
-    "       [--pace] [--clock W,H,M,S]\n";
+    "       [--stuck POS=VALUE]... [--read-count N] [--wrong-clock-answer] [--short-clock]\n"
+    "       [--hangup-after N] [--abandon-write-after MS] [--flood] [--pace]\n"
+    "       [--latency MS] [--jitter MS] [--turnaround MS] [--clock W,H,M,S]\n";
 
 constexpr const char* kHelp =
     "Acts as the controller device on a new pseudo-terminal and prints its path on one line.\n"
-    "  --memory FILE            initial memory from a .cff file (zero-filled otherwise)\n"
+    "  --memory FILE            initial memory: the first 256 bytes of FILE (zeros otherwise)\n"
     "  --dump FILE              write the memory to FILE after every completed image write\n"
     "  --log FILE               append every received byte to FILE\n"
     "  --silent                 never answer\n"
     "  --wrong-echo POS,...     the first echo of these image positions is wrong\n"
     "  --always-wrong-echo POS  every echo of these image positions is wrong\n"
+    "  --stuck POS=VALUE        memory byte POS holds VALUE and ignores writes (repeatable)\n"
     "  --read-count N           send only the first N bytes on \"R\"\n"
     "  --wrong-clock-answer     answer \"T\" with a byte other than \"U\"\n"
     "  --short-clock            answer \"t\" with three bytes\n"
     "  --hangup-after N         close the line after N received bytes\n"
+    "  --abandon-write-after MS drop an unfinished image write after MS ms of silence (off)\n"
+    "  --flood                  after the first received byte, send bytes without end\n"
     "  --pace                   send and receive at the line rate of 9600 baud\n"
+    "  --latency MS             adapter: hold sent bytes until an MS ms timer ticks or 62 wait\n"
+    "  --jitter MS              adapter: each release up to MS ms later, at random\n"
+    "  --turnaround MS          wait MS ms before each answer and each echo\n"
     "  --clock W,H,M,S          the clock that \"t\" reports until a \"T\" sets it\n";
+
+constexpr long kMaxDelayMs = 10'000;
 
 std::optional<long> parseNumber(std::string_view text, long min, long max) {
     long value = 0;
@@ -76,6 +86,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.shortClock = true;
         } else if (name == "--pace") {
             options.pace = true;
+        } else if (name == "--flood") {
+            options.flood = true;
         } else if (!hasValue) {
             return fail("unknown option or missing value: " + std::string(name));
         } else if (name == "--memory") {
@@ -100,6 +112,29 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             if (!count)
                 return fail("--hangup-after must be a positive count");
             options.hangupAfter = *count;
+        } else if (name == "--stuck") {
+            const std::string_view text = value();
+            const auto equals = text.find('=');
+            const auto position = parseNumber(text.substr(0, equals), 0, 255);
+            const auto byte = equals == std::string_view::npos
+                                  ? std::nullopt
+                                  : parseNumber(text.substr(equals + 1), 0, 255);
+            if (!position || !byte)
+                return fail("--stuck takes POS=VALUE (each 0..255)");
+            options.stuck[int(*position)] = std::uint8_t(*byte);
+        } else if (name == "--abandon-write-after") {
+            const auto ms = parseNumber(value(), 1, kMaxDelayMs);
+            if (!ms)
+                return fail("--abandon-write-after must be 1..10000 ms");
+            options.abandonWriteAfterMs = int(*ms);
+        } else if (name == "--latency" || name == "--jitter" || name == "--turnaround") {
+            const auto ms = parseNumber(value(), 0, kMaxDelayMs);
+            if (!ms)
+                return fail(std::string(name) + " must be 0..10000 ms");
+            auto& target = name == "--latency"  ? options.latencyMs
+                           : name == "--jitter" ? options.jitterMs
+                                                : options.turnaroundMs;
+            target = int(*ms);
         } else if (name == "--clock") {
             const auto list = parseList(value(), 0, 255);
             if (!list || list->size() != 4)

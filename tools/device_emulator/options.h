@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,13 +15,19 @@ struct Options {
     std::string dumpFile;   // memory written here after every completed image write
     std::string logFile;    // every received byte appended here
     bool silent = false;
-    std::set<int> wrongEcho;       // first echo of these positions is wrong
-    std::set<int> alwaysWrongEcho; // every echo of these positions is wrong
-    std::optional<int> readCount;  // bytes sent on "R"; all 256 when unset
+    std::set<int> wrongEcho;           // first echo of these positions is wrong
+    std::set<int> alwaysWrongEcho;     // every echo of these positions is wrong
+    std::map<int, std::uint8_t> stuck; // memory positions that hold a value and ignore writes
+    std::optional<int> readCount;      // bytes sent on "R"; all 256 when unset
     bool wrongClockAnswer = false;
     bool shortClock = false;
-    std::optional<long> hangupAfter; // received bytes after which the pty is closed
+    std::optional<long> hangupAfter;        // received bytes after which the pty is closed
+    std::optional<int> abandonWriteAfterMs; // silence that resets an unfinished image write
+    bool flood = false;                     // endless output after the first received byte
     bool pace = false;
+    int latencyMs = 0;    // adapter latency timer; 0: bytes pass at once
+    int jitterMs = 0;     // each release of the adapter up to this much later
+    int turnaroundMs = 0; // the device's pause before each answer
     std::array<std::uint8_t, 4> clock{};
     bool helpShown = false; // --help: the usage was printed, nothing more to do
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,6 +9,8 @@ namespace emulator {
 
 // The device's end of a pseudo-terminal. The slave side is set raw at once and kept open
 // by the emulator itself, so the master never sees a hang-up between client connections.
+// The master never blocks: what the other side does not take yet stays queued here, so the
+// emulator keeps serving its poll loop while a client reads nothing.
 class PtyLine {
 public:
     PtyLine() = default;
@@ -19,29 +21,22 @@ public:
     bool open(std::string& error);
     void close();
     const std::string& slavePath() const { return m_slavePath; }
+    int descriptor() const { return m_master; }
 
-    // Waits up to timeoutMs for input; returns the bytes read (empty on timeout or signal).
-    std::vector<std::uint8_t> receive(int timeoutMs);
+    // Reads what is waiting into `bytes` (nothing when nothing is); false on a failure of
+    // the line itself.
+    bool receive(std::vector<std::uint8_t>& bytes);
+    // Queues the bytes and writes as much as the line takes now.
     void send(const std::vector<std::uint8_t>& bytes);
-
-    // At 9600 baud a byte takes 1.0417 ms. When paced, every received byte is held back
-    // until it has had its time on the line, and every sent byte is delayed by its time.
-    // The line clocks run on ideal times, so a late wake-up does not pile up: bytes that
-    // were already waiting follow the previous byte back to back, and an answer starts when
-    // the byte it answers has been received in full.
-    void setPaced(bool paced) { m_paced = paced; }
-    void paceReceivedByte();
+    // Writes more of what is queued; for when the line takes more.
+    void flush();
+    bool hasUnsent() const { return !m_unsent.empty(); }
 
 private:
-    void paceByte(timespec& lineFree, const timespec& notBefore);
-
     int m_master = -1;
     int m_slave = -1;
     std::string m_slavePath;
-    bool m_paced = false;
-    timespec m_receiveLineFree{};
-    timespec m_sendLineFree{};
-    timespec m_chunkArrival{}; // when the last chunk came in; zero when it was waiting
+    std::deque<std::uint8_t> m_unsent;
 };
 
 } // namespace emulator

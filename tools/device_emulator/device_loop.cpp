@@ -1,0 +1,149 @@
+#include "device_loop.h"
+
+#include <poll.h>
+#include <thread>
+#include <vector>
+
+namespace emulator {
+namespace {
+
+// A wake-up from poll comes late by tens of microseconds on a busy machine: wait to just
+// short of a due time and spin the rest, so a paced byte takes its line time and no more.
+constexpr auto kSpin = std::chrono::microseconds(60);
+// Below this many queued bytes a flooding device queues more.
+constexpr std::size_t kFloodLow = 64;
+constexpr std::size_t kFloodChunk = 256;
+
+AdapterSettings adapterSettings(const Options& options) {
+    return {options.pace, std::chrono::milliseconds(options.latencyMs),
+            std::chrono::milliseconds(options.jitterMs),
+            std::chrono::milliseconds(options.turnaroundMs)};
+}
+
+} // namespace
+
+DeviceLoop::DeviceLoop(const Options& options, DeviceModel& device, PtyLine& line, ByteLog& log,
+                       Time start)
+    : m_options(options), m_device(device), m_line(line), m_log(log), m_receiveLine(options.pace),
+      m_adapter(adapterSettings(options), start), m_lastByte(start) {}
+
+int DeviceLoop::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
+    while (!stop) {
+        const Time now = Clock::now();
+        handleDueBytes(now);
+        release(now);
+        if (closeIfHungUp())
+            return 0;
+        feedFlood(now);
+        abandonQuietWrite(now);
+        wait(nextEvent(), waitMask);
+    }
+    return 0;
+}
+
+void DeviceLoop::handleDueBytes(Time now) {
+    while (!m_incoming.empty() && m_incoming.front().due <= now && !m_hangingUp) {
+        handleByte(m_incoming.front());
+        m_incoming.pop_front();
+    }
+    if (m_hangingUp)
+        m_incoming.clear();
+}
+
+void DeviceLoop::handleByte(const Incoming& incoming) {
+    m_adapter.answer(m_device.receive(incoming.byte), incoming.due);
+    // The answer goes out before the byte is logged: once a reader sees the byte in the log,
+    // the device's answer to it is on its way, unless the adapter model holds it back.
+    release(Clock::now());
+    m_log.append(incoming.byte);
+    m_lastByte = incoming.due;
+    if (m_options.hangupAfter && ++m_received >= *m_options.hangupAfter)
+        m_hangingUp = true;
+}
+
+void DeviceLoop::release(Time now) {
+    const auto bytes = m_adapter.takeReleased(now);
+    if (!bytes.empty())
+        m_line.send(bytes);
+}
+
+// A hang-up closes the line once the answers that came before it are out.
+bool DeviceLoop::closeIfHungUp() {
+    if (!m_hangingUp || m_adapter.queued() > 0 || m_line.hasUnsent())
+        return false;
+    m_line.close();
+    return true;
+}
+
+// The stream is topped up while the line takes it, so the queue stays short however long
+// the device talks.
+void DeviceLoop::feedFlood(Time now) {
+    if (m_device.flooding() && !m_hangingUp && m_adapter.queued() < kFloodLow &&
+        !m_line.hasUnsent())
+        m_adapter.send(m_device.floodBytes(kFloodChunk), now);
+}
+
+void DeviceLoop::abandonQuietWrite(Time now) {
+    if (m_options.abandonWriteAfterMs && m_device.inTransfer() && m_incoming.empty() &&
+        now - m_lastByte >= std::chrono::milliseconds(*m_options.abandonWriteAfterMs))
+        m_device.abandonTransfer();
+}
+
+std::optional<Time> DeviceLoop::nextEvent() const {
+    std::optional<Time> next = m_adapter.nextRelease();
+    auto consider = [&next](Time time) {
+        if (!next || time < *next)
+            next = time;
+    };
+    if (!m_incoming.empty())
+        consider(m_incoming.front().due);
+    else if (m_options.abandonWriteAfterMs && m_device.inTransfer())
+        consider(m_lastByte + std::chrono::milliseconds(*m_options.abandonWriteAfterMs));
+    return next;
+}
+
+// Input that is already waiting has no known arrival time; input that comes in while the
+// loop waits arrives now.
+void DeviceLoop::wait(std::optional<Time> until, const sigset_t& waitMask) {
+    pollfd fd{m_line.descriptor(), short(POLLIN | (m_line.hasUnsent() ? POLLOUT : 0)), 0};
+    if (poll(&fd, 1, 0) > 0) {
+        handleReady(fd.revents, std::nullopt);
+        return;
+    }
+    timespec timeout{};
+    const timespec* limit = nullptr;
+    if (until) {
+        const auto left = *until - Clock::now();
+        if (left <= kSpin) {
+            while (Clock::now() < *until) {
+            }
+            return;
+        }
+        const auto sleep = std::chrono::duration_cast<std::chrono::nanoseconds>(left - kSpin);
+        timeout.tv_sec = time_t(sleep.count() / 1'000'000'000);
+        timeout.tv_nsec = long(sleep.count() % 1'000'000'000);
+        limit = &timeout;
+    }
+    if (ppoll(&fd, 1, limit, &waitMask) > 0)
+        handleReady(fd.revents, Clock::now());
+}
+
+void DeviceLoop::handleReady(short events, std::optional<Time> arrival) {
+    if (events & POLLOUT)
+        m_line.flush();
+    if (!(events & (POLLIN | POLLERR | POLLHUP)))
+        return;
+    std::vector<std::uint8_t> bytes;
+    if (!m_line.receive(bytes)) {
+        // No slave side is open: wait instead of spinning on the error.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return;
+    }
+    const Time now = Clock::now();
+    for (const std::uint8_t byte : bytes) {
+        const Time due = arrival ? m_receiveLine.carry(*arrival) : m_receiveLine.carryWaiting(now);
+        m_incoming.push_back({byte, due});
+    }
+}
+
+} // namespace emulator

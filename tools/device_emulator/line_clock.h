@@ -1,0 +1,38 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+
+namespace emulator {
+
+using Clock = std::chrono::steady_clock;
+using Time = Clock::time_point;
+
+// One direction of the serial line. Paced, it runs at 9600 baud, where a byte takes
+// 1.0417 ms: a byte starts when the line is free, but not before it is ready, and has been
+// carried in full one byte time later. The clock runs on ideal times, so a late wake-up of
+// the emulator does not pile up. Unpaced, a byte is carried the moment it is ready.
+class LineClock {
+public:
+    static constexpr std::chrono::nanoseconds kByteTime{1'041'667}; // 10 bits at 9600 baud
+
+    explicit LineClock(bool paced) : m_paced(paced) {}
+
+    // When a byte that is ready at `ready` has been carried in full.
+    Time carry(Time ready) {
+        if (!m_paced)
+            return ready;
+        m_free = std::max(m_free, ready) + kByteTime;
+        return m_free;
+    }
+
+    // The same for a byte that was already waiting when it was found, so its ready time is
+    // unknown: it follows the previous byte back to back.
+    Time carryWaiting(Time now) { return m_paced ? carry(Time{}) : now; }
+
+private:
+    bool m_paced;
+    Time m_free{};
+};
+
+} // namespace emulator
