@@ -1,5 +1,6 @@
 #include "main_page.h"
 
+#include "pages/caption_text.h"
 #include "state_frame.h"
 #include "widgets.h"
 
@@ -43,8 +44,9 @@ QPushButton* button(QWidget* page, const ButtonPlace& place, bool enabled) {
 
 // The transmit duration: "Длительность:" above the box, "мин" after it.
 QLineEdit* transmitDuration(QWidget* page, const cfg::MainState& initial) {
-    ui::makeLabel(page, QStringLiteral("Длительность:"), 368, 336);
-    ui::makeLabel(page, QStringLiteral("мин"), 420, 356);
+    namespace cap = cfg::captions;
+    ui::makeLabel(page, pages::caption(cap::kTransmitDuration), 368, 336);
+    ui::makeLabel(page, pages::caption(cap::kMinutes), 420, 356);
     return ui::makeEdit(page, QStringLiteral("Tr_len"), 368, 352, 49,
                         QString::fromStdString(initial.transmitMinutes));
 }
@@ -102,14 +104,14 @@ MainPage buildMainPage() {
     // Device-state frames, top to bottom: stop, transmit, record.
     const cfg::MainState initial;
     const ui::StateFrame stop = ui::buildStateFrame(
-        page,
-        {QStringLiteral("Bevel4"), QRect(8, 140, 469, 137), QStringLiteral("Состояние \"стоп\" : "),
-         QStringLiteral("stop"), 161, initial.stopLevels, QStringLiteral("S_"), initial.stopNoScan,
-         QStringLiteral("Stop_sleep"), QPoint(12, 256), initial.stopSleep});
+        page, {QStringLiteral("Bevel4"), QRect(8, 140, 469, 137),
+               pages::caption(cfg::captions::kStopState), QStringLiteral("stop"), 161,
+               initial.stopLevels, QStringLiteral("S_"), initial.stopNoScan,
+               QStringLiteral("Stop_sleep"), QPoint(12, 256), initial.stopSleep});
     const ui::StateFrame transmit =
         ui::buildStateFrame(page, {QStringLiteral("Bevel6"),
                                    QRect(8, 280, 469, 121),
-                                   QStringLiteral("Состояние \"передача\" : "),
+                                   pages::caption(cfg::captions::kTransmitState),
                                    QStringLiteral("tr"),
                                    301,
                                    initial.transmitLevels,
@@ -121,7 +123,7 @@ MainPage buildMainPage() {
     QLineEdit* duration = transmitDuration(page, initial);
     const ui::StateFrame record = ui::buildStateFrame(
         page, {QStringLiteral("Bevel5"), QRect(8, 404, 469, 137),
-               QStringLiteral("Состояние \"запись\" : "), QStringLiteral("wr"), 425,
+               pages::caption(cfg::captions::kRecordState), QStringLiteral("wr"), 425,
                initial.recordLevels, QStringLiteral("R_"), initial.recordNoScan,
                QStringLiteral("Rec_sleep"), QPoint(12, 520), initial.recordSleep});
 

@@ -1,5 +1,6 @@
 #include "state_frame.h"
 
+#include "pages/caption_text.h"
 #include "widgets.h"
 
 #include "image/items.h"
@@ -30,20 +31,20 @@ StateFrame buildStateFrame(QWidget* page, const StateFrameShape& shape) {
     for (int n = 1; n <= 4; ++n) {
         const QString digit = QString::number(n);
         const int top = shape.firstRowTop + (n - 1) * kRowStep;
-        makeLabel(page, QStringLiteral("Выход %1 :").arg(n), kRowLabelLeft, top + kLabelDrop);
+        makeLabel(page, pages::caption(cfg::captions::levelRow(n)), kRowLabelLeft,
+                  top + kLabelDrop);
         frame.rows.push_back(makeCombo(page, QStringLiteral("Port%1_%2_st").arg(digit, shape.state),
                                        kLevelLeft, top, kLevelWidth, cfg::levelItems(),
                                        shape.levels[n - 1]));
         if (!shape.noScanPrefix.isEmpty()) {
-            QCheckBox* noScan =
-                makeCheck(page, shape.noScanPrefix + digit + QStringLiteral("ns"),
-                          QStringLiteral("Не сканировать вход %1").arg(n), kNoScanLeft,
-                          top + (kComboHeight - kCheckHeight) / 2, kNoScanWidth);
+            QCheckBox* noScan = makeCheck(page, shape.noScanPrefix + digit + QStringLiteral("ns"),
+                                          pages::caption(cfg::captions::noScan(n)), kNoScanLeft,
+                                          top + (kComboHeight - kCheckHeight) / 2, kNoScanWidth);
             noScan->setChecked(shape.noScan[n - 1]);
             frame.rows.push_back(noScan);
         }
     }
-    frame.sleep = makeCheck(page, shape.sleepName, QStringLiteral("Перейти в Sleep"),
+    frame.sleep = makeCheck(page, shape.sleepName, pages::caption(cfg::captions::kSleep),
                             shape.sleepPos.x(), shape.sleepPos.y(), kSleepWidth);
     frame.sleep->setChecked(shape.sleep);
     return frame;

@@ -1,5 +1,9 @@
 #include "controls.h"
 
+#include "captions.h"
+
+#include <array>
+
 namespace cfg {
 
 OutputBoxNames OutputNaming::output(int n) const {
@@ -43,102 +47,166 @@ OutputNaming alarm(int k) {
 
 namespace {
 
+namespace cap = captions;
+
+// Collects the table, giving each control the captions of the place the window shows it at.
 class Table {
 public:
-    void list(std::string name, int& index, const ItemList& items) {
-        m_refs.push_back({std::move(name), &index, &items});
-    }
-    void edit(std::string name, std::string& text, bool (*accepts)(std::string_view) = nullptr) {
-        m_refs.push_back({std::move(name), &text, nullptr, accepts});
-    }
-    void check(std::string name, bool& state) { m_refs.push_back({std::move(name), &state}); }
+    // Where the next controls sit; the page functions move it as they walk the window.
+    Captions at;
 
-    void outputs(const OutputNaming& naming, OutputActions& outputs) {
+    void list(std::string name, int& index, const ItemList& items, std::string_view label = {}) {
+        add({std::move(name), &index, &items}, label);
+    }
+    void edit(std::string name, std::string& text, std::string_view label,
+              std::string_view unit = {}, bool (*accepts)(std::string_view) = nullptr) {
+        add({std::move(name), &text, nullptr, accepts}, label, unit);
+    }
+    void check(std::string name, bool& state, std::string_view label) {
+        add({std::move(name), &state}, label);
+    }
+
+    // The four output group boxes of one action list.
+    void outputs(const OutputNaming& naming, OutputActions& outputs,
+                 std::string_view pulseOnLabel = cap::kPulseOn) {
         for (int n = 1; n <= 4; ++n) {
             const OutputBoxNames names = naming.output(n);
             OutputAction& out = outputs[n - 1];
+            at.group = cap::outputBox(n);
             list(names.mode, out.mode, modeItems());
-            edit(names.pulseOn, out.pulseOn);
-            edit(names.pulseOff, out.pulseOff);
-            edit(names.count, out.count);
+            edit(names.pulseOn, out.pulseOn, pulseOnLabel, cap::kMilliseconds);
+            edit(names.pulseOff, out.pulseOff, cap::kPulseOff, cap::kMilliseconds);
+            edit(names.count, out.count, cap::kCount);
         }
+        at.group = {};
     }
 
-    // The controls of one tab of events: names like P1_l_l, P1_act_l and its group boxes.
-    void eventPair(const std::string& prefix, EventPair& pair, OutputNaming (*naming)(bool)) {
-        edit(prefix + "_l_l", pair.fall.time);
-        edit(prefix + "_l_h", pair.rise.time);
-        list(prefix + "_act_l", pair.fall.reaction.action, actionItems());
-        list(prefix + "_act_h", pair.rise.reaction.action, actionItems());
-        outputs(naming(false), pair.fall.reaction.outputs);
-        outputs(naming(true), pair.rise.reaction.outputs);
+    // One tab of events, column by column: under the heading "Переход ..." the time
+    // (P1_l_l), the enable box if the tab has them (enablePrefix + "l"), the action list
+    // (P1_act_l) and its group boxes.
+    void eventPair(const std::string& prefix, EventPair& pair, OutputNaming (*naming)(bool),
+                   std::string_view pulseOnLabel, const std::string& enablePrefix = {},
+                   std::array<bool*, 2> enables = {}) {
+        for (const bool rise : {false, true}) {
+            const std::string side = rise ? "h" : "l";
+            Transition& transition = rise ? pair.rise : pair.fall;
+            at.heading = cap::transition(rise);
+            edit(prefix + "_l_" + side, transition.time, cap::transition(rise), cap::kMilliseconds);
+            if (bool* enable = enables[rise ? 1 : 0])
+                check(enablePrefix + side, *enable, cap::kEnableEvent);
+            list(prefix + "_act_" + side, transition.reaction.action, actionItems());
+            outputs(naming(rise), transition.reaction.outputs, pulseOnLabel);
+        }
+        at.heading = {};
     }
 
     std::vector<ControlRef> take() { return std::move(m_refs); }
 
 private:
+    void add(ControlRef ref, std::string_view label, std::string_view unit = {}) {
+        ref.captions = at;
+        ref.captions.label = label;
+        ref.captions.unit = unit;
+        m_refs.push_back(std::move(ref));
+    }
+
     std::vector<ControlRef> m_refs;
 };
 
+// The three device-state frames, top to bottom: stop, transmit, record.
 void mainPage(Table& t, MainState& m) {
+    t.at = {cap::page(0)};
+    t.at.heading = cap::kStopState;
     for (int n = 1; n <= 4; ++n) {
         const std::string digit = std::to_string(n);
-        t.list("Port" + digit + "_stop_st", m.stopLevels[n - 1], levelItems());
-        t.list("Port" + digit + "_wr_st", m.recordLevels[n - 1], levelItems());
-        t.list("Port" + digit + "_tr_st", m.transmitLevels[n - 1], levelItems());
-        t.check("S_" + digit + "ns", m.stopNoScan[n - 1]);
-        t.check("R_" + digit + "ns", m.recordNoScan[n - 1]);
+        t.list("Port" + digit + "_stop_st", m.stopLevels[n - 1], levelItems(), cap::levelRow(n));
+        t.check("S_" + digit + "ns", m.stopNoScan[n - 1], cap::noScan(n));
     }
-    t.edit("Tr_len", m.transmitMinutes);
-    t.check("Stop_sleep", m.stopSleep);
-    t.check("Tx_sleep", m.transmitSleep);
-    t.check("Rec_sleep", m.recordSleep);
+    t.check("Stop_sleep", m.stopSleep, cap::kSleep);
+
+    t.at.heading = cap::kTransmitState;
+    for (int n = 1; n <= 4; ++n)
+        t.list("Port" + std::to_string(n) + "_tr_st", m.transmitLevels[n - 1], levelItems(),
+               cap::levelRow(n));
+    t.edit("Tr_len", m.transmitMinutes, cap::kTransmitDuration, cap::kMinutes);
+    t.check("Tx_sleep", m.transmitSleep, cap::kSleep);
+
+    t.at.heading = cap::kRecordState;
+    for (int n = 1; n <= 4; ++n) {
+        const std::string digit = std::to_string(n);
+        t.list("Port" + digit + "_wr_st", m.recordLevels[n - 1], levelItems(), cap::levelRow(n));
+        t.check("R_" + digit + "ns", m.recordNoScan[n - 1], cap::noScan(n));
+    }
+    t.check("Rec_sleep", m.recordSleep, cap::kSleep);
 }
 
+// The mode list, then the tabs of the normal, the frequency and the packet mode.
 void input1Page(Table& t, Input1& in) {
-    t.list("Port1_mode", in.mode, input1ModeItems());
-    t.check("Enable11l", in.enableFall34);
-    t.check("Enable11h", in.enableRise34);
-    t.eventPair("P1", in.events12, naming::input1Events12);
-    t.eventPair("P11", in.events34, naming::input1Events34);
-    t.edit("Fr_l", in.freqLow);
-    t.edit("Fr_h", in.freqHigh);
-    t.edit("Fr_on_l", in.freqOnTime);
-    t.edit("Fr_off_l", in.freqOffTime);
+    t.at = {cap::inputPage(1)};
+    t.list("Port1_mode", in.mode, input1ModeItems(), cap::kInput1Mode);
+
+    t.at.tab = cap::kNormalModeTab;
+    t.at.subtab = cap::kEvents12Tab;
+    t.eventPair("P1", in.events12, naming::input1Events12, cap::kPulseOnTight);
+    t.at.subtab = cap::kEvents34Tab;
+    t.eventPair("P11", in.events34, naming::input1Events34, cap::kPulseOn, "Enable11",
+                {&in.enableFall34, &in.enableRise34});
+
+    t.at.tab = cap::kFrequencyModeTab;
+    t.at.subtab = {};
+    t.edit("Fr_l", in.freqLow, cap::kFrequencyFrom, cap::kHertz);
+    t.edit("Fr_h", in.freqHigh, cap::kFrequencyTo, cap::kHertz);
+    t.at.subtab = cap::kFrequencyOnTab;
+    t.edit("Fr_on_l", in.freqOnTime, cap::kHoldTime, cap::kQuarterSeconds);
     t.list("P1_act_fr_on", in.freqOn.action, actionItems());
-    t.list("P1_act_fr_off", in.freqOff.action, actionItems());
     t.outputs(naming::input1FreqOn(), in.freqOn.outputs);
+    t.at.subtab = cap::kFrequencyOffTab;
+    t.edit("Fr_off_l", in.freqOffTime, cap::kHoldTime, cap::kQuarterSeconds);
+    t.list("P1_act_fr_off", in.freqOff.action, actionItems());
     t.outputs(naming::input1FreqOff(), in.freqOff.outputs);
-    t.edit("Pulse_l", in.pulseMin);
-    t.edit("Pulse_l1", in.pulseMax);
-    t.edit("Pause_l", in.pauseMin);
-    t.edit("Pause_l1", in.pauseMax);
-    t.edit("PP_num", in.packetCount);
+
+    t.at.tab = cap::kPacketModeTab;
+    t.at.subtab = {};
+    t.edit("Pulse_l", in.pulseMin, cap::kPulseLimits);
+    t.edit("Pulse_l1", in.pulseMax, cap::kUpTo);
+    t.edit("Pause_l", in.pauseMin, cap::kPauseLimits);
+    t.edit("Pause_l1", in.pauseMax, cap::kUpTo);
+    t.edit("PP_num", in.packetCount, cap::kCount);
     t.list("P1_act_PP", in.packet.action, actionItems());
     t.outputs(naming::input1Packet(), in.packet.outputs);
 }
 
 void input2Page(Table& t, Input2& in) {
-    t.check("Enable21l", in.enableFall34);
-    t.check("Enable21h", in.enableRise34);
-    t.eventPair("P2", in.events12, naming::input2Events12);
-    t.eventPair("P21", in.events34, naming::input2Events34);
+    t.at = {cap::inputPage(2)};
+    t.at.tab = cap::kEvents12Tab;
+    t.eventPair("P2", in.events12, naming::input2Events12, cap::kPulseOn);
+    t.at.tab = cap::kEvents34Tab;
+    t.eventPair("P21", in.events34, naming::input2Events34, cap::kPulseOn, "Enable21",
+                {&in.enableFall34, &in.enableRise34});
 }
 
+// Inputs 3 and 4: per column the time and a state-switch action list.
 void simpleInputPage(Table& t, int input, SimpleInput& in) {
+    t.at = {cap::inputPage(input)};
     const std::string prefix = std::string("P").append(std::to_string(input));
-    t.edit(prefix + "_l_l", in.timeFall);
-    t.edit(prefix + "_l_h", in.timeRise);
-    t.list(prefix + "_act_l", in.actionFall, simpleActionItems());
-    t.list(prefix + "_act_h", in.actionRise, simpleActionItems());
+    for (const bool rise : {false, true}) {
+        const std::string side = rise ? "h" : "l";
+        t.at.heading = cap::transition(rise);
+        t.edit(prefix + "_l_" + side, rise ? in.timeRise : in.timeFall, cap::transition(rise),
+               cap::kMilliseconds);
+        t.list(prefix + "_act_" + side, rise ? in.actionRise : in.actionFall, simpleActionItems());
+    }
 }
 
 void alarmPage(Table& t, int k, Alarm& alarm) {
+    t.at = {cap::alarmPage(k)};
     const std::string prefix = "Alrm" + std::to_string(k);
-    t.check(prefix + "_en", alarm.enabled);
-    t.edit(prefix + "_t", alarm.time, isAlarmTimeText);
+    t.check(prefix + "_en", alarm.enabled, cap::kAlarmEnable);
+    t.edit(prefix + "_t", alarm.time, cap::kAlarmTime, {}, isAlarmTimeText);
+    t.at.heading = cap::kAlarmDays;
     for (int d = 1; d <= 7; ++d)
-        t.check(prefix + "_d" + std::to_string(d), alarm.days[d - 1]);
+        t.check(prefix + "_d" + std::to_string(d), alarm.days[d - 1], cap::weekday(d - 1));
+    t.at.heading = {};
     t.list(prefix + "_act", alarm.reaction.action, actionItems());
     t.outputs(naming::alarm(k), alarm.reaction.outputs);
 }

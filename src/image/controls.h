@@ -4,10 +4,23 @@
 #include "settings.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace cfg {
+
+// Where the window shows a control: each caption exactly as the window writes it (see
+// captions.h), empty where the control has none.
+struct Captions {
+    std::string_view page{}; // tab caption of its page, e.g. "Вход 1"
+    std::string_view tab{};  // tab on its page, e.g. "В режиме обычного входа"
+    std::string_view subtab{};  // tab within that tab, e.g. "События 1 и 2"
+    std::string_view heading{}; // frame heading, transition column or row it sits under
+    std::string_view group{};   // title of its group box, e.g. "Выход 1 : "
+    std::string_view label{};   // its own label or check box text
+    std::string_view unit{};    // the unit after an edit box, e.g. "ms"
+};
 
 // One form control bound to its field of a Settings value, under the control's name.
 // A list refers to its index, an edit box to its text, a check box to its state.
@@ -17,10 +30,12 @@ struct ControlRef {
     const ItemList* items = nullptr; // lists only
     // Edit boxes that hold only some texts (the masked time box) say which.
     bool (*accepts)(std::string_view text) = nullptr;
+    Captions captions{};
 };
 
-// Every control that Settings holds, in a fixed order, bound to the fields of `settings`.
-// This one table serves the window's binding and the command-line tool's JSON alike.
+// Every control that Settings holds, bound to the fields of `settings`, in the window's order:
+// page by page, and within a page tab by tab and column by column. This one table serves the
+// window's binding and the command-line tool's JSON alike.
 std::vector<ControlRef> controlsOf(Settings& settings);
 
 // Names of the controls of one output group box, as the form spells them.

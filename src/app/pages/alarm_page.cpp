@@ -1,5 +1,6 @@
 #include "alarm_page.h"
 
+#include "caption_text.h"
 #include "reaction_grid.h"
 #include "time_edit.h"
 
@@ -21,32 +22,30 @@ constexpr int kTimeY = 32;
 constexpr int kDaysY = 60;
 constexpr int kActionY = 88;
 
-const std::array<QString, 7> kDays{QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
-                                   QStringLiteral("Чт"), QStringLiteral("Пт"), QStringLiteral("Сб"),
-                                   QStringLiteral("Вс")};
-
 } // namespace
 
 AlarmRules buildAlarmPage(QWidget* page, int k, const cfg::Alarm& initial) {
+    namespace cap = cfg::captions;
     const QString prefix = QStringLiteral("Alrm%1").arg(k);
     AlarmRules rules;
     AlarmEnabling& enabling = rules.enabling;
 
     enabling.enable = ui::makeCheck(page, prefix + QStringLiteral("_en"),
-                                    QStringLiteral("Включить"), kLeft, kEnableY, 97);
+                                    caption(cap::kAlarmEnable), kLeft, kEnableY, 97);
     enabling.enable->setChecked(initial.enabled);
 
-    ui::makeLabel(page, QStringLiteral("Время :"), kLeft, kTimeY + 2);
+    ui::makeLabel(page, caption(cap::kAlarmTime), kLeft, kTimeY + 2);
     auto* time = new TimeEdit(page);
     time->setObjectName(prefix + QStringLiteral("_t"));
     time->setGeometry(kFieldX, kTimeY, kTimeWidth, ui::kEditHeight);
     time->setFormText(ui::fromUtf8(initial.time));
     enabling.time = time;
 
-    ui::makeLabel(page, QStringLiteral("Дни :"), kLeft, kDaysY + 1);
+    ui::makeLabel(page, caption(cap::kAlarmDays), kLeft, kDaysY + 1);
     for (int d = 0; d < 7; ++d) {
-        QCheckBox* day = ui::makeCheck(page, prefix + QStringLiteral("_d%1").arg(d + 1), kDays[d],
-                                       kFieldX + kDayStep * d, kDaysY, kDayWidth);
+        QCheckBox* day =
+            ui::makeCheck(page, prefix + QStringLiteral("_d%1").arg(d + 1),
+                          caption(cap::weekday(d)), kFieldX + kDayStep * d, kDaysY, kDayWidth);
         day->setChecked(initial.days[d]);
         enabling.days[d] = day;
     }

@@ -1,5 +1,7 @@
 #include "event_tab.h"
 
+#include "caption_text.h"
+
 #include "app/widgets.h"
 
 #include <QCheckBox>
@@ -23,7 +25,7 @@ EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTa
         const int x = look.columns.x[column];
         if (!names.enables[column].isEmpty()) {
             QCheckBox* enable =
-                ui::makeCheck(tab, names.enables[column], QStringLiteral("Разрешить событие"),
+                ui::makeCheck(tab, names.enables[column], caption(cfg::captions::kEnableEvent),
                               rise ? x : kEnableX, 0, kEnableWidth);
             enable->setChecked(enabled[column]);
         }

@@ -1,5 +1,6 @@
 #include "input2_page.h"
 
+#include "caption_text.h"
 #include "event_tab.h"
 #include "page_tabs.h"
 
@@ -12,14 +13,14 @@ Input2Rules buildInput2Page(QWidget* page, const cfg::Input2& initial) {
 
     const EventTabLook look{{{8, 276}, 16, 44}};
     const EventTabRules first = makeEventTab(
-        addTab(tabs, QStringLiteral("TabSheet18"), QStringLiteral("События 1 и 2")), look,
+        addTab(tabs, QStringLiteral("TabSheet18"), caption(cfg::captions::kEvents12Tab)), look,
         {QStringLiteral("P2"),
          cfg::naming::input2Events12,
          {},
          {QStringLiteral("Label33"), QStringLiteral("Label74")}},
         initial.events12);
     const EventTabRules second = makeEventTab(
-        addTab(tabs, QStringLiteral("TabSheet19"), QStringLiteral("События 3 и 4")), look,
+        addTab(tabs, QStringLiteral("TabSheet19"), caption(cfg::captions::kEvents34Tab)), look,
         {QStringLiteral("P21"),
          cfg::naming::input2Events34,
          {QStringLiteral("Enable21l"), QStringLiteral("Enable21h")},

@@ -31,14 +31,15 @@ void addRow(QGroupBox* box, const QString& label, int labelY, const std::string&
 QGroupBox* makeOutputBox(QWidget* parent, int output, const cfg::OutputBoxNames& names,
                          const cfg::OutputAction& initial, const QPoint& at,
                          const OutputBoxLook& look) {
-    auto* box = new QGroupBox(QStringLiteral("Выход %1 : ").arg(output), parent);
+    namespace cap = cfg::captions;
+    auto* box = new QGroupBox(caption(cap::outputBox(output)), parent);
     box->setObjectName(ui::fromUtf8(names.box));
     box->setGeometry(at.x(), at.y(), look.width, kOutputBoxHeight);
     ui::makeCombo(box, ui::fromUtf8(names.mode), 8, 16, 149, cfg::modeItems(), initial.mode);
-    addRow(box, look.pulseOnLabel, 41, names.pulseOn, initial.pulseOn, 40, QStringLiteral("ms"));
-    addRow(box, QStringLiteral("Длительность 0 :"), 58, names.pulseOff, initial.pulseOff, 56,
-           QStringLiteral("ms"));
-    addRow(box, QStringLiteral("Количество :"), 74, names.count, initial.count, 72);
+    const QString ms = caption(cap::kMilliseconds);
+    addRow(box, look.pulseOnLabel, 41, names.pulseOn, initial.pulseOn, 40, ms);
+    addRow(box, caption(cap::kPulseOff), 58, names.pulseOff, initial.pulseOff, 56, ms);
+    addRow(box, caption(cap::kCount), 74, names.count, initial.count, 72);
     return box;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "caption_text.h"
+
 #include "image/controls.h"
 
 #include <QString>
@@ -18,7 +20,7 @@ inline constexpr int kOutputBoxHeight = 101;
 // How a group box looks where pages differ: its width and the label of "Длительность 1".
 struct OutputBoxLook {
     int width = kOutputBoxWidth;
-    QString pulseOnLabel = QStringLiteral("Длительность 1 :");
+    QString pulseOnLabel = caption(cfg::captions::kPulseOn);
 };
 
 using OutputBoxes = std::array<QGroupBox*, 4>; // outputs 1..4

@@ -1,6 +1,7 @@
 #include "settings_pages.h"
 
 #include "alarm_page.h"
+#include "caption_text.h"
 #include "input1_page.h"
 #include "input2_page.h"
 #include "simple_input_page.h"
@@ -15,19 +16,11 @@
 #include <algorithm>
 
 namespace {
-struct PageInfo {
-    const char* name;
-    const char* caption;
-};
-constexpr std::array<PageInfo, 9> kPages{{{"TabSheet2", "Вход 1"},
-                                          {"TabSheet3", "Вход 2"},
-                                          {"TabSheet4", "Вход 3"},
-                                          {"TabSheet5", "Вход 4"},
-                                          {"TabSheet6", "Будильник 1"},
-                                          {"TabSheet7", "Будильник 2"},
-                                          {"TabSheet8", "Будильник 3"},
-                                          {"TabSheet9", "Будильник 4"},
-                                          {"TabSheet11", "Будильник 5"}}};
+// The form names of the pages; page i is the main page control's page i + 1, under its
+// caption from the shared captions.
+constexpr std::array<const char*, 9> kPageNames{"TabSheet2", "TabSheet3", "TabSheet4",
+                                                "TabSheet5", "TabSheet6", "TabSheet7",
+                                                "TabSheet8", "TabSheet9", "TabSheet11"};
 enum Page { kInput1, kInput2, kInput3, kInput4, kFirstAlarm };
 } // namespace
 
@@ -47,10 +40,10 @@ const std::array<SettingsPages::Handler, SettingsPages::kAlarmCount> SettingsPag
     &SettingsPages::Alrm4_enClick, &SettingsPages::Alrm5_enClick};
 
 SettingsPages::SettingsPages(PageControl* pages) {
-    for (std::size_t i = 0; i < kPages.size(); ++i) {
+    for (std::size_t i = 0; i < kPageNames.size(); ++i) {
         auto* page = new QWidget;
-        page->setObjectName(QString::fromLatin1(kPages[i].name));
-        pages->addPage(page, QString::fromUtf8(kPages[i].caption));
+        page->setObjectName(QString::fromLatin1(kPageNames[i]));
+        pages->addPage(page, pages::caption(cfg::captions::page(int(i) + 1)));
         m_pages[i] = page;
     }
 

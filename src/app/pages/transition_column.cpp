@@ -1,5 +1,6 @@
 #include "transition_column.h"
 
+#include "caption_text.h"
 #include "unit_edit.h"
 
 #include "app/widgets.h"
@@ -30,12 +31,10 @@ QComboBox* makeTransitionHeader(QWidget* parent, const ColumnLayout& layout, Sid
                                 const cfg::ItemList& items, int action) {
     const int column = static_cast<int>(side);
     const int shift = kColumnStep * column;
-    ui::makeLabel(parent,
-                  side == Side::Fall ? QStringLiteral("Переход 1-->0 на время")
-                                     : QStringLiteral("Переход 0-->1 на время"),
-                  kLabelX + shift, layout.textY, names.label);
+    ui::makeLabel(parent, caption(cfg::captions::transition(side == Side::Rise)), kLabelX + shift,
+                  layout.textY, names.label);
     makeEditWithUnit(parent, names.time, kTimeX + shift, layout.textY - 2, kTimeWidth, time,
-                     QStringLiteral("ms"));
+                     caption(cfg::captions::kMilliseconds));
     return ui::makeCombo(parent, names.action, layout.x[column], layout.actionY, kActionWidth,
                          items, action);
 }
