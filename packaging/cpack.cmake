@@ -6,15 +6,17 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${PROGRAMMER_VENDOR})
 set(CPACK_PACKAGE_CONTACT ${PROGRAMMER_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator for a small controller device")
+# Lines of at most 79 characters, none starting with a dot (Debian's description rules).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Программатор edits every parameter of a small controller device (four inputs, four
-outputs driven to 0, 1 or Z, a real-time clock, five alarms) on one window of ten
-pages, writes the settings into the device over a serial port, each byte confirmed
-by its echo, reads them back, sets or checks the device clock, and keeps the
-settings in 256-byte .cff configuration files.
+    "Программатор edits every parameter of a small controller device (four
+inputs, four outputs driven to 0, 1 or Z, a real-time clock, five alarms) on
+one window of ten pages, writes the settings into the device over a serial
+port, each byte confirmed by its echo, reads them back, sets or checks the
+device clock, and keeps the settings in 256-byte configuration files (.cff).
 
-programmer-cli does the same from scripts: it converts settings between JSON and
-.cff files and reads, writes, verifies and compares devices.")
+The package also holds programmer-cli, which does the same from scripts: it
+converts settings between JSON and configuration files and reads, writes,
+verifies and compares devices.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
