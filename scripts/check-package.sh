@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as installed, from a temporary root: the exact
+# list of files, the desktop entry, the AppStream metadata, the file type, both programs
+# and both manual pages.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/package.sh >/dev/null
+
+deb=$(ls build-package/programmer_*.deb)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+id=ru.programmator.Programmer
+failures=0
+fail() {
+    echo "check-package: $*" >&2
+    failures=$((failures + 1))
+}
+
+echo "== Files of $deb =="
+expected=$(
+    cat <<LIST
+usr/bin/programmer
+usr/bin/programmer-cli
+usr/share/applications/$id.desktop
+usr/share/bash-completion/completions/programmer-cli
+usr/share/doc/programmer/changelog.gz
+usr/share/doc/programmer/copyright
+usr/share/icons/hicolor/scalable/apps/$id.svg
+usr/share/man/man1/programmer-cli.1.gz
+usr/share/man/man1/programmer.1.gz
+usr/share/metainfo/$id.metainfo.xml
+usr/share/mime/packages/$id.xml
+LIST
+)
+actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$actual" != "$(echo "$expected" | LC_ALL=C sort)" ]; then
+    diff <(echo "$expected" | LC_ALL=C sort) <(echo "$actual") >&2 || true
+    fail "the package does not hold exactly the expected files"
+fi
+
+echo "== Control fields =="
+project_version=$(sed -n 's/^project(Programmer VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ "$(dpkg-deb -f "$deb" Version)" = "$project_version" ] ||
+    fail "package version $(dpkg-deb -f "$deb" Version), project version $project_version"
+for field in Section Maintainer Description Depends; do
+    [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "control field $field is empty"
+done
+dpkg-deb -f "$deb" Depends | grep -q libqt6serialport6 ||
+    fail "Depends lacks the serial port library: $(dpkg-deb -f "$deb" Depends)"
+grep -q '^License: MIT' "$root/usr/share/doc/programmer/copyright" ||
+    fail "the copyright file does not name the MIT licence"
+
+echo "== Desktop entry, file type, AppStream metadata =="
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo"
+xmllint --noout "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "icon"
+mime_type=$(sed -n 's/^MimeType=\([^;]*\);$/\1/p' "$root/usr/share/applications/$id.desktop")
+mkdir -p "$root/mime-db" && cp -r "$root/usr/share/mime/packages" "$root/mime-db/"
+update-mime-database "$root/mime-db" >/dev/null ||
+    fail "the file type description is refused"
+grep -q ":$mime_type:\*\.cff$" "$root/mime-db/globs2" ||
+    fail "*.cff is not mapped to the desktop entry's type $mime_type"
+
+echo "== Programs =="
+bin=$root/usr/bin
+version=$("$bin/programmer-cli" --version)
+echo "$version"
+[[ $version == *"$project_version"* ]] || fail "programmer-cli --version: '$version'"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/programmer" --version)
+echo "$version"
+[[ $version == *"$project_version"* ]] || fail "programmer --version without a display: '$version'"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/programmer" --help | grep -q -- --port ||
+    fail "programmer --help without a display"
+"$bin/programmer" --screenshot "$root/shots" || fail "programmer --screenshot"
+pngs=$(find "$root/shots" -name '*.png' 2>/dev/null | wc -l)
+echo "$pngs screenshots"
+[ "$pngs" -ge 10 ] || fail "programmer --screenshot wrote $pngs PNG files"
+find "$root/shots" -name '*.png' -exec file -b {} + | grep -qv '^PNG image' &&
+    fail "a screenshot is not a PNG image"
+
+echo "== Manual pages =="
+for page in programmer programmer-cli; do
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>"$root/man.err")
+    grep -q '^NAME' <<<"$text" && grep -q "$page" <<<"$text" || fail "man -l $page"
+    [ -s "$root/man.err" ] && { cat "$root/man.err" >&2; fail "man -l $page warns"; }
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "check-package: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "check-package: $deb is complete"

@@ -1,0 +1,130 @@
+// `programmer FILE.cff`: the window starts with the file on the form, loaded as the Load
+// command loads it; a file that cannot be loaded is refused with the error box. Also the
+// options that print and exit without a display.
+#include "app_fixture.h"
+
+#include "app/form_binding.h"
+
+#include "image/codec.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// An image away from the initial form: record-state output 2 at "1", input 4 not scanned,
+// alarm 1 switching to the stop state.
+cfg::Image fileImage() {
+    cfg::Image image = initialFormImage();
+    image[1] = 0x20;
+    image[135 + 3] = 0x40;
+    image[242] = 0x90;
+    return image;
+}
+
+QStringList fileSettings() {
+    cfg::Settings settings;
+    cfg::decode(fileImage(), settings);
+    return describe(settings);
+}
+
+} // namespace
+
+class TestFileArgument : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void fileIsOnTheForm_data();
+    void fileIsOnTheForm();
+    void unusableFileIsRefused_data();
+    void unusableFileIsRefused();
+    void printsAndExitsWithoutADisplay_data();
+    void printsAndExitsWithoutADisplay();
+
+private:
+    QString writeFile(const QByteArray& bytes);
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFileArgument::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestFileArgument::writeFile(const QByteArray& bytes) {
+    const QString path = m_dir->filePath(QStringLiteral("given.cff"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestFileArgument::fileIsOnTheForm_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("256 bytes") << toBytes(fileImage());
+    QTest::newRow("bytes past the image") << toBytes(fileImage()) + QByteArray(44, '\xFF');
+}
+
+void TestFileArgument::fileIsOnTheForm() {
+    QFETCH(QByteArray, bytes);
+    Shell shell;
+    shell.window.openConfigFile(writeFile(bytes));
+    QVERIFY2(shell.seams.errors.isEmpty(), qPrintable(shell.seams.errors.join('\n')));
+    QCOMPARE(shell.seams.doneMessages, 1);
+    QCOMPARE(shell.seams.openDialogs, 0);
+    QCOMPARE(describe(shell.window.binding().read()), fileSettings());
+    QCOMPARE(shell.progress(), 0);
+}
+
+void TestFileArgument::unusableFileIsRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("one byte short") << toBytes(fileImage()).left(255) << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("missing") << QByteArray() << false;
+}
+
+void TestFileArgument::unusableFileIsRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, exists);
+    Shell shell;
+    const QString path = exists ? writeFile(bytes) : m_dir->filePath(QStringLiteral("missing.cff"));
+
+    shell.window.openConfigFile(path);
+    QCOMPARE(shell.seams.errors.size(), 1);
+    QVERIFY2(shell.seams.errors.first().contains(path), qPrintable(shell.seams.errors.first()));
+    QCOMPARE(shell.seams.doneMessages, 0);
+    QCOMPARE(describe(shell.window.binding().read()), describe(cfg::Settings{}));
+    QCOMPARE(toBytes(cfg::encode(shell.window.binding().read())), toBytes(initialFormImage()));
+    QCOMPARE(shell.progress(), 0);
+}
+
+void TestFileArgument::printsAndExitsWithoutADisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("--version") << "--version" << QStringLiteral("programmer " PROGRAMMER_VERSION);
+    QTest::newRow("--help") << "--help"
+                            << "[FILE.cff]";
+}
+
+void TestFileArgument::printsAndExitsWithoutADisplay() {
+    QFETCH(QString, option);
+    QFETCH(QString, printed);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PROGRAMMER_PATH), {option});
+    QVERIFY(process.waitForFinished(30000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(output.contains(printed), qPrintable(output));
+}
+
+QTEST_MAIN(TestFileArgument)
+#include "tst_file_argument.moc"
