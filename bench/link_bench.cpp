@@ -44,15 +44,15 @@ Times measure(const QStringList& options, int runs) {
         std::fprintf(stderr, "emulator: %s\n", qPrintable(emulator.errorString()));
         std::exit(1);
     }
-    link::SerialLink serial;
+    programmer::link::SerialLink serial;
     serial.setPortName(emulator.portName());
     serial.open();
     const cfg::Image image = sampleImage();
-    link::writeImage(serial, image); // warm-up, and the memory that the reads fetch
+    programmer::link::writeImage(serial, image); // warm-up, and the memory that the reads fetch
     Times times;
-    times.writeMs = meanMs(runs, [&] { link::writeImage(serial, image); });
+    times.writeMs = meanMs(runs, [&] { programmer::link::writeImage(serial, image); });
     times.readMs = meanMs(runs, [&] {
-        if (link::readImage(serial) != image)
+        if (programmer::link::readImage(serial) != image)
             std::fprintf(stderr, "read back a different image\n");
     });
     return times;

@@ -12,9 +12,9 @@ namespace ui {
 QString currentErrorMessage() {
     try {
         throw;
-    } catch (const link::LinkError& error) {
+    } catch (const programmer::link::LinkError& error) {
         return error.message();
-    } catch (const link::TransferError& error) {
+    } catch (const programmer::link::TransferError& error) {
         return error.message();
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());

@@ -142,7 +142,7 @@ void MainWindow::ConnectClick() {
     try {
         m_link.open();
         setConnectedState(true);
-        link::probe(m_link);
+        programmer::link::probe(m_link);
         setStatus(QStringLiteral("Подключено"));
     } catch (const std::exception&) {
         setStatus(QStringLiteral("Ошибка 0"));
@@ -157,29 +157,29 @@ void MainWindow::DisconnectClick() {
 
 void MainWindow::TimeSyncClick() {
     ui::guarded(*m_seams, this, [&] {
-        const bool set = link::setClock(m_link, m_now);
+        const bool set = programmer::link::setClock(m_link, m_now);
         setStatus(set ? QStringLiteral("Синхронизировано") : QStringLiteral("Ошибка"));
     });
 }
 
 void MainWindow::Button1Click() {
     ui::guarded(*m_seams, this, [&] {
-        const std::optional<link::ClockReading> reading = link::queryClock(m_link);
-        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"));
+        const std::optional<programmer::link::ClockReading> reading = programmer::link::queryClock(m_link);
+        setStatus(reading ? programmer::link::formatClock(*reading) : QStringLiteral("Ошибка"));
     });
 }
 
 void MainWindow::WriteClick() {
     ui::guarded(*m_seams, this, [&] {
         const cfg::Image image = formImage();
-        moveBytes([&](const auto& step) { link::writeImage(m_link, image, step); });
+        moveBytes([&](const auto& step) { programmer::link::writeImage(m_link, image, step); });
         m_seams->showDone(this);
     });
 }
 
 void MainWindow::ReadClick() {
     ui::guarded(*m_seams, this, [&] {
-        showImage(moveBytes([&](const auto& step) { return link::readImage(m_link, step); }));
+        showImage(moveBytes([&](const auto& step) { return programmer::link::readImage(m_link, step); }));
     });
 }
 

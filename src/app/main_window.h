@@ -20,7 +20,7 @@ class UiSeams;
 // by the system), the local time source and the operator-facing dialogs.
 struct ShellOptions {
     QStringList extraPorts; // added to the port list; the last one is selected
-    link::Clock now = &QDateTime::currentDateTime;
+    programmer::link::Clock now = &QDateTime::currentDateTime;
     UiSeams* seams = nullptr; // not owned; nullptr: the real dialogs and message boxes
 };
 
@@ -35,7 +35,7 @@ public:
 
     PageControl* pageControl() const { return m_pageControl; }
     const FormBinding& binding() const { return *m_binding; }
-    const link::SerialLink& serialLink() const { return m_link; }
+    const programmer::link::SerialLink& serialLink() const { return m_link; }
 
     // Loads the configuration file at `path` onto the form, as the Load command does once
     // its dialog has given a name: the completion message on success, the error box when
@@ -74,8 +74,8 @@ private:
 
     std::unique_ptr<UiSeams> m_ownSeams;
     UiSeams* m_seams;
-    link::Clock m_now;
-    link::SerialLink m_link;
+    programmer::link::Clock m_now;
+    programmer::link::SerialLink m_link;
     PageControl* m_pageControl;
     MainPage m_main;
     std::unique_ptr<SettingsPages> m_pages;

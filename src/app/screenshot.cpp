@@ -3,6 +3,9 @@
 #include "main_window.h"
 #include "page_control.h"
 
+#include "file/config_file.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
@@ -16,12 +19,17 @@ QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+// The picture is encoded in memory and written through the one save path, so a full disk
+// leaves no truncated PNG behind.
 QString grabInto(QWidget& window, const QDir& dir, const QString& name) {
     QCoreApplication::processEvents();
     const QString path = dir.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path))
-        return QStringLiteral("Не удалось записать %1").arg(path);
-    return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!window.grab().save(&buffer, "PNG"))
+        return QStringLiteral("Не удалось построить снимок %1").arg(path);
+    return file::saveBytes(path, png);
 }
 
 // Brings forward, in every tab widget around `widget` up to `page`, the tab that holds it.

@@ -237,7 +237,7 @@ LoadResult loadFile(const std::string& path, std::size_t limit, SizeLimit mode) 
     return {std::move(bytes), {}};
 }
 
-int openLog(const std::string& path, std::string& error) {
+int openLog(const std::string& path, std::string& error, bool truncate) {
     error = writeTargetProblem(path);
     if (!error.empty())
         return -1;
@@ -255,6 +255,11 @@ int openLog(const std::string& path, std::string& error) {
         return -1;
     }
     ::fcntl(fd, F_SETFL, O_APPEND);
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        error = systemError(errno);
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 

@@ -39,8 +39,8 @@ enum class SizeLimit {
 // link loop) is refused before it is opened for reading, so a load never blocks.
 LoadResult loadFile(const std::string& path, std::size_t limit, SizeLimit mode);
 
-// Opens `path` for appending (created when missing), after the same checks as a save.
-// Returns the descriptor, or -1 with the reason in `error`.
-int openLog(const std::string& path, std::string& error);
+// Opens `path` for appending (created when missing; emptied first when `truncate`), after
+// the same checks as a save. Returns the descriptor, or -1 with the reason in `error`.
+int openLog(const std::string& path, std::string& error, bool truncate = false);
 
 } // namespace file

@@ -1,5 +1,6 @@
 #include "link/device.h"
 
+#include "link/protocol.h"
 #include "link/serial_link.h"
 
 #include <array>
@@ -7,20 +8,9 @@
 namespace programmer::link {
 namespace {
 
-constexpr char kProbe = 'V';
-constexpr char kClockSet = 'T';
-constexpr char kClockAck = 'U';
-constexpr char kClockQuery = 't';
-constexpr char kImageWrite = 'W';
-constexpr char kAccept = 'N';
-constexpr char kImageRead = 'R';
+using namespace protocol;
 
 constexpr int kImageSize = int(cfg::kImageSize);
-// Each read of an echo waits up to 20 ms; a device that stays silent for this many reads
-// (about 200 ms) is taken as gone.
-constexpr int kEchoReads = 10;
-// Sends of one image byte, the first included, before a wrong echo ends the transfer.
-constexpr int kSendsPerByte = 6;
 
 QByteArray oneByte(char byte) {
     return QByteArray(1, byte);
@@ -31,19 +21,29 @@ void report(const Progress& progress) {
         progress();
 }
 
+// A device that has echoed at least one image byte is inside its write command and takes
+// whatever comes next as the rest of the image: a second write would be stored shifted.
+QString stoppedInsideWrite(const QString& message) {
+    return message +
+           QStringLiteral(" Устройство осталось в режиме записи и хранит неполную конфигурацию: "
+                          "перезапустите его (выключите и включите питание), прежде чем "
+                          "записывать снова.");
+}
+
 // Sends image byte `position` until the device echoes it unchanged. `lead` (the command or
 // the previous byte's "N") goes out in the same write as the first send: the bytes on the
-// line are the same, with one system call and one wake-up of the device fewer.
-void sendConfirmed(SerialLink& link, int position, char byte, const QByteArray& lead) {
+// line are the same, with one system call and one wake-up of the device fewer. `answered`
+// is set once any echo came.
+void sendConfirmed(SerialLink& link, int position, char byte, const QByteArray& lead,
+                   bool& answered) {
     for (int send = 1; send <= kSendsPerByte; ++send) {
         link.write(send == 1 ? lead + byte : oneByte(byte));
-        QByteArray echo;
-        for (int attempt = 0; attempt < kEchoReads && echo.isEmpty(); ++attempt)
-            echo = link.read(1);
+        const QByteArray echo = link.read(1, kEchoWait);
         if (echo.isEmpty())
             throw TransferError(QStringLiteral("Устройство не ответило на байт %1 из %2.")
                                     .arg(position)
                                     .arg(kImageSize));
+        answered = true;
         if (echo.at(0) == byte)
             return;
     }
@@ -61,9 +61,9 @@ QString TransferError::message() const {
     return QString::fromStdString(what());
 }
 
-void probe(SerialLink& link) {
+bool probe(SerialLink& link) {
     link.write(oneByte(kProbe));
-    link.read(1);
+    return !link.read(1).isEmpty();
 }
 
 bool setClock(SerialLink& link, const Clock& now) {
@@ -84,8 +84,8 @@ bool setClock(SerialLink& link, const Clock& now) {
 std::optional<ClockReading> queryClock(SerialLink& link) {
     link.purge();
     link.write(oneByte(kClockQuery));
-    const QByteArray answer = link.read(4);
-    if (answer.size() != 4)
+    const QByteArray answer = link.read(kClockBytes);
+    if (answer.size() != kClockBytes)
         return std::nullopt;
     return ClockReading{quint8(answer.at(0)), quint8(answer.at(1)), quint8(answer.at(2)),
                         quint8(answer.at(3))};
@@ -102,15 +102,26 @@ QString formatClock(const ClockReading& reading) {
 }
 
 void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progress) {
-    // A byte left over from an earlier exchange must never pass for the echo of byte 0.
-    link.purge();
-    QByteArray lead = oneByte(kImageWrite);
-    for (int position = 0; position < kImageSize; ++position) {
-        sendConfirmed(link, position, char(image[std::size_t(position)]), lead);
-        lead = oneByte(kAccept);
-        report(progress);
+    bool answered = false;
+    try {
+        // A byte left over from an earlier exchange must never pass for the echo of byte 0.
+        link.purge();
+        QByteArray lead = oneByte(kImageWrite);
+        for (int position = 0; position < kImageSize; ++position) {
+            sendConfirmed(link, position, char(image[std::size_t(position)]), lead, answered);
+            lead = oneByte(kAccept);
+            report(progress);
+        }
+        link.write(lead);
+    } catch (const TransferError& error) {
+        if (!answered)
+            throw;
+        throw TransferError(stoppedInsideWrite(error.message()));
+    } catch (const LinkError& error) {
+        if (!answered)
+            throw;
+        throw LinkError(error.kind(), stoppedInsideWrite(error.message()));
     }
-    link.write(lead);
 }
 
 cfg::Image readImage(SerialLink& link, const Progress& progress) {

@@ -9,8 +9,6 @@
 #include <optional>
 #include <stdexcept>
 
-// POSIX declares a function ::link (<unistd.h>, which the standard headers pull in), so the
-// namespace cannot be global; the using-directive keeps the short name link:: usable.
 namespace programmer::link {
 
 class SerialLink;
@@ -27,8 +25,8 @@ public:
 using Progress = std::function<void()>;
 using Clock = std::function<QDateTime()>;
 
-// Sends "V" and waits up to 20 ms for any byte, which is not looked at.
-void probe(SerialLink& link);
+// Sends "V" and waits for any byte; true when one came. The byte itself is not looked at.
+bool probe(SerialLink& link);
 
 // Clock set: purge, "T", then weekday (Monday 0 .. Sunday 6), hour, minute, second of the
 // time `now` gives after "T" was sent. True when the device answers "U".
@@ -37,14 +35,16 @@ bool setClock(SerialLink& link, const Clock& now);
 struct ClockReading {
     quint8 weekday = 0, hour = 0, minute = 0, second = 0;
 };
-// Clock query: purge, "t", four bytes within 50 ms; nothing when fewer arrive.
+// Clock query: purge, "t", the four clock bytes; nothing when fewer arrive in time.
 std::optional<ClockReading> queryClock(SerialLink& link);
 // "Ср,14:5:9"; a weekday above 6 shows the time alone.
 QString formatClock(const ClockReading& reading);
 
 // Image write: purge the receive buffer, "W", then each byte confirmed by its echo and
-// accepted with "N". A byte whose echo does not come within 10 reads, or that was sent
-// 6 times without a matching echo, stops the transfer with TransferError.
+// accepted with "N". A byte whose echo does not come within protocol::kEchoWait, or that
+// was sent protocol::kSendsPerByte times without a matching echo, stops the transfer with
+// TransferError. When the device had answered before the transfer stopped, it is still
+// inside its write command: the message says that it must be restarted.
 void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progress = {});
 
 // Image read: purge, "R", then 256 bytes. Stops with TransferError at the first byte that
@@ -52,5 +52,3 @@ void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progr
 cfg::Image readImage(SerialLink& link, const Progress& progress = {});
 
 } // namespace programmer::link
-
-using namespace programmer;

@@ -1,50 +1,44 @@
 #include "link/serial_link.h"
 
+#include "link/platform.h"
+#include "link/ports.h"
+#include "link/traffic.h"
+
 #include <QDeadlineTimer>
 #include <QSerialPort>
 
 namespace programmer::link {
 namespace {
 
-constexpr int kReadMsPerByte = 10;
-constexpr int kReadMsConstant = 10;
-constexpr int kWriteMsPerByte = 100;
-constexpr int kWriteMsConstant = 1000;
-
-void requireOpen(const QSerialPort& port) {
-    if (!port.isOpen())
-        throw LinkError(QStringLiteral("Порт %1 не открыт").arg(port.portName()));
-}
-
-// The port's own message, prefixed with the port's name: after a hang-up the system's text
-// alone ("No such file or directory") would not tell the operator which port failed.
-[[noreturn]] void throwPortFailure(QSerialPort& port) {
-    const QString message =
-        QStringLiteral("Ошибка порта %1: %2").arg(port.portName(), port.errorString());
-    port.clearError();
-    throw LinkError(message);
-}
-
-// A timeout is part of normal use and is forgotten; any other recorded error is a failure
-// of the port.
-void failIfError(QSerialPort& port) {
-    switch (port.error()) {
-    case QSerialPort::NoError:
-        return;
-    case QSerialPort::TimeoutError:
-        port.clearError();
-        return;
-    default:
-        throwPortFailure(port);
-    }
-}
+// A purge drains what has arrived for at most this long before it drops the rest unseen;
+// a device that never stops sending cannot hold it.
+constexpr int kPurgeDrainMs = 5;
 
 } // namespace
 
-LinkError::LinkError(const QString& message) : std::runtime_error(message.toStdString()) {}
+LinkError::LinkError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), m_kind(kind) {}
 
 QString LinkError::message() const {
     return QString::fromStdString(what());
+}
+
+QString openFailureReason(const QString& path, int error, const QString& systemText) {
+    switch (QSerialPort::SerialPortError(error)) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("нет такого порта (%1)").arg(path);
+    case QSerialPort::PermissionError: {
+        // QSerialPort says "permission" both for a device the user may not open and for
+        // one that another program holds locked; the device's own rights tell which.
+        const QString access = platform::accessProblem(path);
+        return access.isEmpty() ? QStringLiteral("порт %1 занят другой программой").arg(path)
+                                : access;
+    }
+    case QSerialPort::OpenError:
+        return QStringLiteral("порт %1 уже открыт").arg(path);
+    default:
+        return QStringLiteral("%1: %2").arg(path, systemText);
+    }
 }
 
 SerialLink::SerialLink() : m_port(std::make_unique<QSerialPort>()) {
@@ -61,7 +55,13 @@ QString SerialLink::portName() const {
     return m_name;
 }
 
+QString SerialLink::portPath() const {
+    return link::portPath(m_name);
+}
+
 void SerialLink::setPortName(const QString& name) {
+    if (name == m_name)
+        return;
     m_name = name;
     if (isOpen()) {
         close();
@@ -75,19 +75,35 @@ void SerialLink::open() {
     m_port->setPortName(m_name);
     // QSerialPort takes the port for exclusive use itself: a lock file, and TIOCEXCL (which
     // does not keep out a second opener running as root; the lock file does).
-    if (!m_port->open(QIODevice::ReadWrite))
-        throwPortFailure(*m_port);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        const QString reason =
+            openFailureReason(portPath(), m_port->error(), m_port->errorString());
+        m_port->clearError();
+        throw LinkError(LinkError::Kind::Open,
+                        QStringLiteral("Не удалось открыть порт: %1").arg(reason));
+    }
     // A pseudo-terminal refuses the modem-line calls ("unsupported operation"); the lines
     // stay low either way, so the refusal is not a failure. An open can also succeed and
     // still leave an error recorded.
     m_port->setDataTerminalReady(false);
     m_port->setRequestToSend(false);
     m_port->clearError();
+    m_openedAt.start();
+    const QString refused = platform::requestLowLatency(int(m_port->handle()));
+    m_lowLatency = refused.isEmpty();
+    if (m_tap)
+        m_tap->note(elapsedMs(),
+                    QStringLiteral("порт %1 открыт; малая задержка: %2")
+                        .arg(portPath(), m_lowLatency ? QStringLiteral("включена")
+                                                      : QStringLiteral("нет (%1)").arg(refused)));
 }
 
 void SerialLink::close() {
-    if (m_port->isOpen())
+    if (m_port->isOpen()) {
         m_port->close();
+        if (m_tap)
+            m_tap->note(elapsedMs(), QStringLiteral("порт %1 закрыт").arg(portPath()));
+    }
     m_port->clearError();
 }
 
@@ -95,48 +111,108 @@ bool SerialLink::isOpen() const {
     return m_port->isOpen();
 }
 
-void SerialLink::write(const QByteArray& bytes) {
-    requireOpen(*m_port);
-    if (m_port->write(bytes) < 0)
-        failIfError(*m_port);
-    const QDeadlineTimer deadline(kWriteMsPerByte * bytes.size() + kWriteMsConstant);
-    while (m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!m_port->waitForBytesWritten(int(deadline.remainingTime()))) {
-            failIfError(*m_port);
-            break;
-        }
+void SerialLink::requireOpen() const {
+    if (!m_port->isOpen())
+        throw LinkError(LinkError::Kind::Port, QStringLiteral("Порт %1 не открыт").arg(portPath()));
+}
+
+double SerialLink::elapsedMs() const {
+    return m_openedAt.isValid() ? double(m_openedAt.nsecsElapsed()) / 1e6 : 0.0;
+}
+
+void SerialLink::tapBytes(int direction, const QByteArray& bytes) {
+    if (m_tap && !bytes.isEmpty())
+        m_tap->bytes(elapsedMs(), Direction(direction), bytes);
+}
+
+// A port failure names the port's full path. A line that has gone (the adapter unplugged,
+// the other end hung up) is said so in plain words: the system's own text is then often a
+// leftover of an earlier call ("Inappropriate ioctl for device") that would mislead.
+void SerialLink::fail() {
+    const bool gone = platform::lineGone(int(m_port->handle()), portPath());
+    const QString message =
+        gone ? QStringLiteral("Порт %1: устройство отключено").arg(portPath())
+             : QStringLiteral("Ошибка порта %1: %2").arg(portPath(), m_port->errorString());
+    m_port->clearError();
+    throw LinkError(gone ? LinkError::Kind::Disconnected : LinkError::Kind::Port, message);
+}
+
+// A timeout is part of normal use and is forgotten; any other recorded error is a failure
+// of the port.
+void SerialLink::failIfError() {
+    switch (m_port->error()) {
+    case QSerialPort::NoError:
+        return;
+    case QSerialPort::TimeoutError:
+        m_port->clearError();
+        return;
+    default:
+        fail();
     }
-    failIfError(*m_port);
+}
+
+void SerialLink::write(const QByteArray& bytes) {
+    requireOpen();
+    tapBytes(int(Direction::ToDevice), bytes);
+    if (m_port->write(bytes) != bytes.size())
+        fail();
+    const QDeadlineTimer deadline(protocol::writeWait(int(bytes.size())));
+    while (m_port->bytesToWrite() > 0) {
+        if (deadline.hasExpired()) {
+            // The device cannot take them (a stalled adapter): what would leave later
+            // would arrive in the middle of some later exchange.
+            const qint64 queued = m_port->bytesToWrite();
+            m_port->clear(QSerialPort::Output);
+            m_port->clearError();
+            throw LinkError(LinkError::Kind::Port,
+                            QStringLiteral("Порт %1: %2 байт не ушли за отведённое время")
+                                .arg(portPath())
+                                .arg(queued));
+        }
+        if (!m_port->waitForBytesWritten(int(deadline.remainingTime())))
+            failIfError();
+    }
+    failIfError();
 }
 
 QByteArray SerialLink::read(int count) {
-    requireOpen(*m_port);
+    return read(count, protocol::readWait(count));
+}
+
+QByteArray SerialLink::read(int count, int waitMs) {
+    requireOpen();
     QByteArray bytes;
-    const QDeadlineTimer deadline(kReadMsPerByte * count + kReadMsConstant);
-    while (bytes.size() < count) {
+    const QDeadlineTimer deadline(waitMs);
+    // waitForReadyRead returns after the first chunk, so loop until the count or the
+    // deadline, which every pass checks; running out of time is not a failure.
+    while (true) {
         if (m_port->bytesAvailable() > 0) {
-            bytes += m_port->read(count - bytes.size());
-            continue;
+            const QByteArray chunk = m_port->read(count - bytes.size());
+            tapBytes(int(Direction::FromDevice), chunk);
+            bytes += chunk;
         }
-        // waitForReadyRead returns after the first chunk, so loop until the count or the
-        // deadline; running out of time is not a failure.
-        if (deadline.hasExpired())
+        if (bytes.size() >= count || deadline.hasExpired())
             break;
         if (!m_port->waitForReadyRead(int(deadline.remainingTime())))
-            failIfError(*m_port);
+            failIfError();
     }
-    failIfError(*m_port);
+    failIfError();
     return bytes;
 }
 
 void SerialLink::purge() {
-    requireOpen(*m_port);
+    requireOpen();
     // Only the receiving side: what write() handed over is a whole command that the device
     // must see. Flushing the sending side too would drop a command's last bytes still on
-    // their way (the final "N" of an image write followed at once by a read). Clearing the
-    // input also drops what QSerialPort has already buffered on its side.
+    // their way (the final "N" of an image write followed at once by a read). What has
+    // arrived is fetched first, so that a trace shows what was dropped.
+    const QDeadlineTimer drain(kPurgeDrainMs);
+    while (!drain.hasExpired() && m_port->waitForReadyRead(0)) {
+    }
+    m_port->clearError(); // the drain ends on a timeout
+    tapBytes(int(Direction::Discarded), m_port->readAll());
     if (!m_port->clear(QSerialPort::Input))
-        failIfError(*m_port);
+        failIfError();
 }
 
 } // namespace programmer::link

@@ -78,7 +78,7 @@ void TestConnection::connectFailureLeavesTheShellDisconnected() {
     QFETCH(bool, held);
     EmulatorProcess device;
     QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    link::SerialLink other;
+    programmer::link::SerialLink other;
     other.setPortName(device.portName());
     if (held)
         other.open();
@@ -102,7 +102,7 @@ void TestConnection::closingTheWindowClosesThePort() {
 
     QVERIFY(shell.window.close());
     QVERIFY(!shell.window.serialLink().isOpen());
-    link::SerialLink other;
+    programmer::link::SerialLink other;
     other.setPortName(device.portName());
     other.open();
     QVERIFY(other.isOpen());
@@ -124,7 +124,7 @@ void TestConnection::choosingAnotherPortReopensTheLink() {
     QCOMPARE(shell.status(), QStringLiteral("Подключено"));
     QCOMPARE(shell.enabledCommands(), kConnected);
     // The second port is free again, and the commands reach the first device.
-    link::SerialLink other;
+    programmer::link::SerialLink other;
     other.setPortName(second.portName());
     other.open();
     click(shell, "Button1");

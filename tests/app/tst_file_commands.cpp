@@ -4,12 +4,15 @@
 #include "app/form_binding.h"
 
 #include "support/emulator_process.h"
+#include "support/file_size_limit.h"
+#include "support/special_files.h"
 
 #include "image/codec.h"
 #include "image/controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -62,6 +65,8 @@ private slots:
     void cancelledDialogChangesNothing();
     void failedSaveKeepsTheOldFile();
     void loadShowsTheFilesImage();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
     void shortFileIsRefused();
     void loadAppliesEveryVisibilityAndEnableRule();
     void saveAndWriteCarryTheSameBytes();
@@ -141,16 +146,20 @@ void TestFileCommands::cancelledDialogChangesNothing() {
     QVERIFY(shell.seams.errors.isEmpty());
 }
 
-// The file system refuses the save although the old file is reachable: the temporary file
-// beside a name of 250 characters would need a longer name than it allows.
+// The disk takes no more bytes (a file size limit stands in for a full disk): the old file
+// stays byte for byte, nothing is left beside it, and the operator is told.
 void TestFileCommands::failedSaveKeepsTheOldFile() {
     Shell shell;
-    const QString name = QString(246, QLatin1Char('c')) + QStringLiteral(".cff");
+    const QString name = QStringLiteral("old.cff");
     const QByteArray old(1000, 'o');
     writeFile(path(name), old);
     shell.seams.nextSaveName = path(name);
 
-    click(shell, "Save");
+    {
+        FileSizeLimit limit(100);
+        click(shell, "Save");
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     QCOMPARE(shell.seams.errors.size(), 1);
     QVERIFY2(shell.seams.errors.first().contains(path(name)), qPrintable(shell.seams.errors[0]));
     QCOMPARE(readFile(path(name)), old);
@@ -182,6 +191,43 @@ void TestFileCommands::loadShowsTheFilesImage() {
     QVERIFY(!shell.find<QCheckBox>("R_2ns")->isChecked());
     QVERIFY(shell.find<QCheckBox>("Rec_sleep")->isChecked());
     QVERIFY(shell.find(alarmBox)->isHidden());
+}
+
+void TestFileCommands::specialFilesAreRefused_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    for (const bool save : {true, false})
+        for (const SpecialFile& kind : specialFileKinds())
+            QTest::addRow("%s %s", save ? "save to" : "load from", qPrintable(kind.name))
+                << save << kind.name << kind.reason;
+}
+
+// A FIFO, a device node, a folder, a link to one of them or a link loop: refused at once with
+// what it is, the form and the folder unchanged.
+void TestFileCommands::specialFilesAreRefused() {
+    QFETCH(bool, save);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(makeSpecialFiles(m_dir->path()));
+    Shell shell;
+    shell.find<QComboBox>("Port3_wr_st")->setCurrentIndex(0);
+    const QStringList form = describe(shell.window.binding().read());
+    const QStringList folder = folderState(m_dir->path());
+    (save ? shell.seams.nextSaveName : shell.seams.nextOpenName) = path(name);
+
+    QElapsedTimer timer;
+    timer.start();
+    click(shell, save ? "Save" : "Load");
+    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(shell.seams.errors.size(), 1);
+    QVERIFY2(shell.seams.errors.first().contains(reason), qPrintable(shell.seams.errors.first()));
+    QVERIFY2(shell.seams.errors.first().contains(path(name)),
+             qPrintable(shell.seams.errors.first()));
+    QCOMPARE(describe(shell.window.binding().read()), form);
+    QCOMPARE(folderState(m_dir->path()), folder);
+    QCOMPARE(shell.progress(), 0);
+    QCOMPARE(shell.seams.doneMessages, 0);
 }
 
 void TestFileCommands::shortFileIsRefused() {

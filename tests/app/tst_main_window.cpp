@@ -250,9 +250,9 @@ void TestMainWindow::guardShowsEscapedErrors() {
     const bool completed = ui::guarded(seams, nullptr, [&] {
         switch (kind) {
         case 0:
-            throw link::LinkError(message);
+            throw programmer::link::LinkError(programmer::link::LinkError::Kind::Port, message);
         case 1:
-            throw link::TransferError(message);
+            throw programmer::link::TransferError(message);
         case 2:
             throw std::runtime_error(message.toStdString());
         case 3:

@@ -1,4 +1,5 @@
 #include "file/config_file.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,9 +75,8 @@ private slots:
         // for root, so the failures come from the file system's rules, not from permissions.
         QTest::newRow("missing directory") << QStringLiteral("no/such/dir/config.cff") << false;
         QTest::newRow("path is a directory") << QStringLiteral("adir") << false;
-        // A name of 250 characters is valid, but the temporary file beside it would need a
-        // longer one than the file system allows: the save fails with the old file present.
-        QTest::newRow("no room for the temporary name") << QString(250, QLatin1Char('c')) << true;
+        // A file size limit stands in for a full disk: the write fails with the old file there.
+        QTest::newRow("no room for the bytes") << QStringLiteral("config.cff") << true;
     }
     void failedSaveLeavesTheOldFileAlone() {
         QFETCH(QString, name);
@@ -91,7 +91,11 @@ private slots:
             writeAll(path, old);
         const QStringList before = QDir(dirPath()).entryList(QDir::Files | QDir::Dirs);
 
-        const QString error = file::saveConfigFile(path, patternImage());
+        QString error;
+        {
+            FileSizeLimit limit(100);
+            error = file::saveConfigFile(path, patternImage());
+        }
 
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.contains(path), qPrintable(error));

@@ -19,7 +19,7 @@ struct ConnectedDevice {
         }
     }
     EmulatorProcess emulator;
-    link::SerialLink link;
+    programmer::link::SerialLink link;
 };
 
 // The message of the exception of type E that `action` throws; nothing when it does not throw.

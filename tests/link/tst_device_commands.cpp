@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-using namespace link;
+using namespace programmer::link;
 
 namespace {
 QByteArray bytes(std::initializer_list<int> values) {
@@ -38,7 +38,7 @@ void TestDeviceCommands::probeOfSilentDeviceReturns() {
     QVERIFY(device.emulator.isReady());
     QElapsedTimer timer;
     timer.start();
-    probe(device.link);
+    QVERIFY(!probe(device.link));
     QVERIFY(timer.elapsed() < 2000);
     QVERIFY(device.emulator.waitForReceived(1));
     QCOMPARE(device.emulator.receivedBytes(), QByteArray("V"));

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-using namespace link;
+using namespace programmer::link;
 
 namespace {
 
@@ -54,7 +54,8 @@ private slots:
     void writeImageIgnoresStaleByte();
     void writeImageStopsOnSilentDevice();
     void writeImageStopsAfterSixWrongEchoes();
-    void writeImageFailsWhenDeviceHangsUp();
+    void transferReportsDisconnectedDevice_data();
+    void transferReportsDisconnectedDevice();
     void readImageReturnsDeviceMemory_data();
     void readImageReturnsDeviceMemory();
     void readImageStopsAtFirstMissingByte_data();
@@ -116,6 +117,7 @@ void TestImageTransfer::writeImageStopsOnSilentDevice() {
     QElapsedTimer timer;
     timer.start();
     const auto error = errorOf<TransferError>([&] { writeImage(device.link, kCounting); });
+    // Nothing was taken: no word of a restart.
     QCOMPARE(error, QStringLiteral("Устройство не ответило на байт 0 из 256."));
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
@@ -126,17 +128,40 @@ void TestImageTransfer::writeImageStopsAfterSixWrongEchoes() {
     int progress = 0;
     const auto error =
         errorOf<TransferError>([&] { writeImage(device.link, kCounting, [&] { ++progress; }); });
-    QCOMPARE(error, QStringLiteral("Устройство 6 раз вернуло неверное эхо байта 5 из 256."));
+    QVERIFY(error.has_value());
+    QVERIFY2(
+        error->startsWith(QStringLiteral("Устройство 6 раз вернуло неверное эхо байта 5 из 256.")),
+        qPrintable(*error));
+    // The device took "W" and five bytes: it is still inside its write command and would
+    // take a second write's bytes as the rest of this one.
+    QVERIFY2(error->contains(QStringLiteral("перезапустите")), qPrintable(*error));
     QCOMPARE(progress, 5);
     const QByteArray expected = QByteArray("W\0N\1N\2N\3N\4N", 11) + QByteArray(6, '\5');
     QVERIFY(device.emulator.waitForReceived(int(expected.size())));
     QCOMPARE(device.emulator.receivedBytes(), expected);
 }
 
-void TestImageTransfer::writeImageFailsWhenDeviceHangsUp() {
-    ConnectedDevice device({QStringLiteral("--hangup-after"), QStringLiteral("100")});
+void TestImageTransfer::transferReportsDisconnectedDevice_data() {
+    QTest::addColumn<bool>("write");
+    QTest::newRow("write") << true;
+    QTest::newRow("read") << false;
+}
+
+// The device is unplugged part-way: the message says so and names the port.
+void TestImageTransfer::transferReportsDisconnectedDevice() {
+    QFETCH(bool, write);
+    ConnectedDevice device(
+        {QStringLiteral("--hangup-after"), write ? QStringLiteral("100") : QStringLiteral("1")});
     QVERIFY(device.emulator.isReady());
-    QVERIFY(errorOf<LinkError>([&] { writeImage(device.link, kCounting); }).has_value());
+    const auto error = errorOf<LinkError>([&] {
+        if (write)
+            writeImage(device.link, kCounting);
+        else
+            readImage(device.link);
+    });
+    QVERIFY(error.has_value());
+    QVERIFY2(error->contains(QStringLiteral("устройство отключено")), qPrintable(*error));
+    QVERIFY2(error->contains(device.link.portPath()), qPrintable(*error));
 }
 
 void TestImageTransfer::readImageReturnsDeviceMemory_data() {

@@ -1,10 +1,15 @@
 #include "link_fixture.h"
 
+#include "link/ports.h"
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QSerialPort>
+#include <QTemporaryDir>
 #include <QTest>
 
-using link::LinkError;
-using link::SerialLink;
+using programmer::link::LinkError;
+using programmer::link::SerialLink;
 
 class TestSerialLink : public QObject {
     Q_OBJECT
@@ -24,6 +29,10 @@ private slots:
     void purgeKeepsBytesAlreadyWritten();
     void hangUpMakesOperationsFail_data();
     void hangUpMakesOperationsFail();
+    void floodingDeviceCannotHoldTheLink();
+    void openFailureReasons_data();
+    void openFailureReasons();
+    void relativePortPathBecomesAbsolute();
 };
 
 // Opening a pseudo-terminal records the refused DTR/RTS calls; that must neither fail the
@@ -106,11 +115,11 @@ void TestSerialLink::renamingToAMissingPortThrowsAndCloses() {
 void TestSerialLink::readOfSilentDeviceIsBounded_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("timeoutMs");
-    QTest::newRow("one byte") << 1 << 20;
-    QTest::newRow("clock answer") << 4 << 50;
+    QTest::newRow("one byte") << 1 << programmer::link::protocol::readWait(1);
+    QTest::newRow("clock answer") << 4 << programmer::link::protocol::readWait(4);
 }
 
-// The wait is 10 ms per byte plus 10 ms; the upper bound only proves that it ends.
+// The wait is that of the protocol's table; the upper bound only proves that it ends.
 void TestSerialLink::readOfSilentDeviceIsBounded() {
     QFETCH(int, count);
     QFETCH(int, timeoutMs);
@@ -196,7 +205,75 @@ void TestSerialLink::hangUpMakesOperationsFail() {
         }
     });
     QVERIFY(error.has_value());
-    QVERIFY(!error->isEmpty());
+    // The device is reported gone, under the port's full path, not with whatever text the
+    // system had left over from an earlier call.
+    QVERIFY2(error->contains(QStringLiteral("устройство отключено")), qPrintable(*error));
+    QVERIFY2(error->contains(device.link.portPath()), qPrintable(*error));
+    QVERIFY(device.link.portPath().startsWith(QStringLiteral("/dev/")));
+}
+
+// A device that never stops sending cannot hold a read, a purge or a write past its
+// deadline; the bound only proves that each ends.
+void TestSerialLink::floodingDeviceCannotHoldTheLink() {
+    ConnectedDevice device({QStringLiteral("--flood")});
+    QVERIFY(device.emulator.isReady());
+    device.link.write("V");
+    QElapsedTimer timer;
+    timer.start();
+    for (int round = 0; round < 50; ++round) {
+        device.link.purge();
+        QCOMPARE(device.link.read(1).size(), 1);
+        device.link.write("t");
+    }
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestSerialLink::openFailureReasons_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing") << QStringLiteral("/dev/ttyUSB9")
+                             << int(QSerialPort::DeviceNotFoundError)
+                             << QStringLiteral("нет такого порта (/dev/ttyUSB9)");
+    // Permission refused on a device the user may open: another program holds it.
+    QTest::newRow("held") << QStringLiteral("/dev/null") << int(QSerialPort::PermissionError)
+                          << QStringLiteral("занят другой программой");
+    QTest::newRow("other") << QStringLiteral("/dev/null") << int(QSerialPort::UnknownError)
+                           << QStringLiteral("/dev/null: the system's text");
+}
+
+void TestSerialLink::openFailureReasons() {
+    QFETCH(QString, path);
+    QFETCH(int, error);
+    QFETCH(QString, expected);
+    const QString reason =
+        programmer::link::openFailureReason(path, error, QStringLiteral("the system's text"));
+    QVERIFY2(reason.contains(expected), qPrintable(reason));
+}
+
+// A port named by a relative path is opened and shown by its absolute path; a bare name
+// stays a system port name.
+void TestSerialLink::relativePortPathBecomesAbsolute() {
+    using programmer::link::portArgument;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("build")));
+    QFile pty(dir.filePath(QStringLiteral("build/pty")));
+    QVERIFY(pty.open(QIODevice::WriteOnly));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString inBuild = portArgument(QStringLiteral("build/pty"));
+    const QString dotted = portArgument(QStringLiteral("./build/pty"));
+    const QString bare = portArgument(QStringLiteral("ttyUSB0"));
+    const QString missing = portArgument(QStringLiteral("pts/3"));
+    QDir::setCurrent(saved);
+    const QString absolute = QFileInfo(pty).canonicalFilePath();
+    QCOMPARE(QFileInfo(inBuild).canonicalFilePath(), absolute);
+    QVERIFY(inBuild.startsWith(QLatin1Char('/')));
+    QCOMPARE(dotted, inBuild);
+    QCOMPARE(bare, QStringLiteral("ttyUSB0"));
+    QCOMPARE(missing, QStringLiteral("pts/3"));
+    QCOMPARE(programmer::link::portPath(QStringLiteral("pts/3")), QStringLiteral("/dev/pts/3"));
 }
 
 QTEST_GUILESS_MAIN(TestSerialLink)

@@ -1,0 +1,103 @@
+#include "link/platform.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#ifdef __linux__
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace programmer::link::platform {
+
+QString requestLowLatency(int fd) {
+#if defined(__linux__) && defined(ASYNC_LOW_LATENCY)
+    serial_struct settings{};
+    if (::ioctl(fd, TIOCGSERIAL, &settings) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (settings.flags & ASYNC_LOW_LATENCY)
+        return {};
+    settings.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd, TIOCSSERIAL, &settings) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // Some drivers accept the call and ignore the flag: read it back.
+    if (::ioctl(fd, TIOCGSERIAL, &settings) != 0 || !(settings.flags & ASYNC_LOW_LATENCY))
+        return QStringLiteral("драйвер не поддерживает этот режим");
+    return {};
+#else
+    (void)fd;
+    return QStringLiteral("недоступно в этой системе");
+#endif
+}
+
+bool lineGone(int fd, const QString& path) {
+    // An unplugged USB adapter takes its device node with it; a hung-up line (the other end
+    // of a pseudo-terminal closed) reports POLLHUP.
+    if (!path.isEmpty() && !QFile::exists(path))
+        return true;
+    if (fd < 0)
+        return false;
+    pollfd line{fd, POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+namespace {
+
+bool inGroup(gid_t group) {
+    if (::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(count > 0 ? count : 0));
+    if (count > 0 && ::getgroups(count, groups.data()) == count)
+        for (const gid_t g : groups)
+            if (g == group)
+                return true;
+    return false;
+}
+
+// Whether the user's account is in the group, though this session was started without it
+// (the membership is read at log-in).
+bool accountInGroup(const group& entry) {
+    const char* user = ::getlogin();
+    QByteArray name = user ? QByteArray(user) : qgetenv("USER");
+    for (char** member = entry.gr_mem; member && *member; ++member)
+        if (name == *member)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString accessProblem(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return errno == ENOENT ? QStringLiteral("нет такого порта (%1)").arg(path)
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    if (::access(native.constData(), R_OK | W_OK) == 0)
+        return {};
+    const group* owner = ::getgrgid(st.st_gid);
+    const bool groupMayUse = (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP);
+    if (owner && groupMayUse && owner->gr_gid != 0 && !inGroup(owner->gr_gid)) {
+        const QString groupName = QString::fromLocal8Bit(owner->gr_name);
+        if (accountInGroup(*owner))
+            return QStringLiteral("нет доступа к %1: вы уже в группе %2, но этот сеанс начат "
+                                  "до того; выйдите из системы и войдите снова")
+                .arg(path, groupName);
+        return QStringLiteral("нет доступа к %1: порт доступен группе %2; выполните "
+                              "«sudo usermod -aG %2 $USER», затем выйдите из системы и "
+                              "войдите снова")
+            .arg(path, groupName);
+    }
+    return QStringLiteral("нет доступа к %1 (права %2)")
+        .arg(path, QString::number(st.st_mode & 0777, 8));
+}
+
+} // namespace programmer::link::platform

@@ -1,0 +1,70 @@
+#include "link/traffic.h"
+
+#include "file/file_access.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace programmer::link {
+namespace {
+
+char marker(Direction direction) {
+    switch (direction) {
+    case Direction::ToDevice:
+        return '>';
+    case Direction::FromDevice:
+        return '<';
+    case Direction::Discarded:
+        return 'x';
+    }
+    return '?';
+}
+
+QByteArray timestamp(double ms) {
+    return QByteArray::number(ms, 'f', 3).rightJustified(8, ' ');
+}
+
+} // namespace
+
+TraceFile::TraceFile(const QString& path) : m_path(path) {
+    std::string error;
+    m_fd = file::openLog(QFile::encodeName(path).toStdString(), error, true);
+    if (m_fd < 0)
+        m_error = QStringLiteral("Не удалось открыть файл трассировки «%1»: %2")
+                      .arg(path, QString::fromStdString(error));
+}
+
+TraceFile::~TraceFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QByteArray TraceFile::format(double ms, Direction direction, const QByteArray& chunk) {
+    return timestamp(ms) + ' ' + marker(direction) + ' ' + chunk.toHex(' ').toUpper();
+}
+
+void TraceFile::bytes(double ms, Direction direction, const QByteArray& chunk) {
+    append(format(ms, direction, chunk));
+}
+
+void TraceFile::note(double ms, const QString& text) {
+    append(timestamp(ms) + " # " + text.toUtf8());
+}
+
+// One write per line, so that the file is whole up to the last line even when the
+// program is stopped. The first failure is kept for the caller to report.
+void TraceFile::append(const QByteArray& line) {
+    if (m_fd < 0 || !m_error.isEmpty())
+        return;
+    const QByteArray text = line + '\n';
+    const ssize_t written = ::write(m_fd, text.constData(), std::size_t(text.size()));
+    if (written != text.size())
+        m_error = QStringLiteral("Не удалось записать файл трассировки «%1»: %2")
+                      .arg(m_path, written < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                               : QStringLiteral("запись оборвалась"));
+}
+
+} // namespace programmer::link
