@@ -2,7 +2,7 @@
 # Builds the Debian package: a Release build without tests, with Debian's hardening flags,
 # then CPack. The package ends up as build-package/programmer_<version>_<arch>.deb.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$(readlink -f "$0")")/.."
 scripts/ensure-deps.sh
 umask 022
 

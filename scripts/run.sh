@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds a release build and starts the program. Without a display it writes a PNG of each
-# page into ./screenshots instead.
+# Builds a release build of the programs the README uses (the window, programmer-cli and the
+# device emulator) and starts the window. Without a display it writes a PNG of each page into
+# ./screenshots instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j2 --target programmer
+cmake --build build-release -j2 --target programmer programmer-cli device-emulator
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: writing a screenshot of each page into $(pwd)/screenshots instead."
     exec build-release/src/app/programmer --screenshot screenshots "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test through CTest, then again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then gives each fuzz target a short run
-# so that they keep building and working (the long runs are made by hand).
+# so that they keep building and working (the long runs are made by hand). Then builds the
+# Debian package and checks it unpacked, and runs every command the README shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
@@ -32,3 +33,9 @@ for target in fuzz_codec fuzz_number; do
     fi
     echo "$target: $(grep -E '^Done' "$log")"
 done
+
+echo "== Debian package, checked from an unpacked root =="
+scripts/check-package.sh
+
+echo "== Every command of the README =="
+scripts/check-readme.sh
