@@ -16,6 +16,14 @@ QByteArray oneByte(char byte) {
     return QByteArray(1, byte);
 }
 
+// The device's weekday numbers, Monday 0 to Sunday 6; empty for any other number.
+QString weekdayName(quint8 weekday) {
+    static const std::array<QString, 7> names{
+        QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
+        QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс")};
+    return weekday < names.size() ? names[weekday] : QString();
+}
+
 void report(const Progress& progress) {
     if (progress)
         progress();
@@ -70,13 +78,10 @@ bool setClock(SerialLink& link, const Clock& now) {
     link.purge();
     link.write(oneByte(kClockSet));
     // The time is taken after "T" went out, as close as possible to when the device sets it.
-    const QDateTime time = now();
-    QByteArray payload;
-    payload.append(char(time.date().dayOfWeek() - 1)); // Qt counts Monday 1 .. Sunday 7
-    payload.append(char(time.time().hour()));
-    payload.append(char(time.time().minute()));
-    payload.append(char(time.time().second()));
-    link.write(payload);
+    const ClockReading clock = clockReadingOf(now());
+    const char payload[kClockBytes] = {char(clock.weekday), char(clock.hour), char(clock.minute),
+                                       char(clock.second)};
+    link.write(QByteArray(payload, kClockBytes));
     const QByteArray answer = link.read(1);
     return answer.size() == 1 && answer.at(0) == kClockAck;
 }
@@ -91,14 +96,22 @@ std::optional<ClockReading> queryClock(SerialLink& link) {
                         quint8(answer.at(3))};
 }
 
+ClockReading clockReadingOf(const QDateTime& time) {
+    return {quint8(time.date().dayOfWeek() - 1), // Qt counts Monday 1 .. Sunday 7
+            quint8(time.time().hour()), quint8(time.time().minute()), quint8(time.time().second())};
+}
+
 QString formatClock(const ClockReading& reading) {
-    static const std::array<QString, 7> weekdays{
-        QStringLiteral("Пн,"), QStringLiteral("Вт,"), QStringLiteral("Ср,"), QStringLiteral("Чт,"),
-        QStringLiteral("Пт,"), QStringLiteral("Сб,"), QStringLiteral("Вс,")};
-    const QString prefix =
-        reading.weekday < weekdays.size() ? weekdays[reading.weekday] : QString();
-    return prefix +
+    const QString weekday = weekdayName(reading.weekday);
+    return (weekday.isEmpty() ? QString() : weekday + QLatin1Char(',')) +
            QStringLiteral("%1:%2:%3").arg(reading.hour).arg(reading.minute).arg(reading.second);
+}
+
+QString formatClockText(const ClockReading& reading) {
+    const QString weekday = weekdayName(reading.weekday);
+    const auto two = [](quint8 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return (weekday.isEmpty() ? QString() : weekday + QLatin1Char(' ')) + two(reading.hour) +
+           QLatin1Char(':') + two(reading.minute) + QLatin1Char(':') + two(reading.second);
 }
 
 void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progress) {

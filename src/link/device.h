@@ -37,8 +37,13 @@ struct ClockReading {
 };
 // Clock query: purge, "t", the four clock bytes; nothing when fewer arrive in time.
 std::optional<ClockReading> queryClock(SerialLink& link);
-// "Ср,14:5:9"; a weekday above 6 shows the time alone.
+// The clock bytes for a local time: weekday counted from Monday 0 to Sunday 6, hour,
+// minute, second; milliseconds are dropped.
+ClockReading clockReadingOf(const QDateTime& time);
+// "Ср,14:5:9", as the status line shows it; a weekday above 6 shows the time alone.
 QString formatClock(const ClockReading& reading);
+// "Ср 14:05:09", as a report prints it; a weekday above 6 shows the time alone.
+QString formatClockText(const ClockReading& reading);
 
 // Image write: purge the receive buffer, "W", then each byte confirmed by its echo and
 // accepted with "N". A byte whose echo does not come within protocol::kEchoWait, or that

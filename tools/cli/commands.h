@@ -1,20 +1,23 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "invocation.h"
 
-namespace cli {
+namespace programmer::cli {
 
-// The commands of the command-line tool. Each returns an empty string on success and
-// otherwise the message for the user; a failed command writes no file.
+// The commands of the table; each returns the tool's exit code.
+int encodeCommand(Invocation& call);
+int decodeCommand(Invocation& call);
+int dumpCommand(Invocation& call);
+int diffCommand(Invocation& call);
+int portsCommand(Invocation& call);
+int probeCommand(Invocation& call);
+int clockGetCommand(Invocation& call);
+int clockSetCommand(Invocation& call);
+int readCommand(Invocation& call);
+int writeCommand(Invocation& call);
+int verifyCommand(Invocation& call);
 
-// Reads settings JSON (controls not named keep their initial values), encodes them and saves
-// the image as a configuration file.
-QString encodeCommand(const QString& settingsPath, const QString& outputPath);
+// Bytes on stdout, then `code`; kBadInput with a message when stdout takes nothing.
+int printOut(Console& console, const QByteArray& bytes, int code);
 
-// Loads a configuration file and decodes it onto the initial settings, or onto the settings
-// of `ontoPath` when that is not empty; `json` receives every control as JSON.
-QString decodeCommand(const QString& imagePath, const QString& ontoPath, bool compact,
-                      QByteArray& json);
-
-} // namespace cli
+} // namespace programmer::cli

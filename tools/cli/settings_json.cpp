@@ -14,7 +14,7 @@
 #include <string>
 #include <variant>
 
-namespace cli {
+namespace programmer::cli {
 
 namespace {
 
@@ -152,6 +152,12 @@ QString assign(const cfg::ControlRef& control, const QJsonValue& value) {
 
 } // namespace
 
+QByteArray jsonValue(const cfg::ControlRef& control) {
+    QByteArray out;
+    appendValue(out, control);
+    return out;
+}
+
 QByteArray settingsToJson(const cfg::Settings& settings, bool compact) {
     cfg::Settings copy = settings; // the control table binds to a mutable value
     const std::vector<cfg::ControlRef> controls = cfg::controlsOf(copy);
@@ -202,4 +208,4 @@ QString applySettingsJson(const QByteArray& json, cfg::Settings& settings) {
     return {};
 }
 
-} // namespace cli
+} // namespace programmer::cli

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "image/controls.h"
 #include "image/settings.h"
 
 #include <QByteArray>
 #include <QString>
 
-namespace cli {
+namespace programmer::cli {
 
 // The settings as the command-line tool shows and reads them: one flat JSON object keyed by
 // control name. A list is its item index, an edit box its text, a check box true or false.
@@ -18,4 +19,7 @@ QByteArray settingsToJson(const cfg::Settings& settings, bool compact = false);
 // items) the settings stay untouched and the message says what is wrong.
 QString applySettingsJson(const QByteArray& json, cfg::Settings& settings);
 
-} // namespace cli
+// One control's value as settingsToJson writes it: 3, "120", true.
+QByteArray jsonValue(const cfg::ControlRef& control);
+
+} // namespace programmer::cli

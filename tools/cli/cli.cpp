@@ -1,0 +1,177 @@
+#include "cli.h"
+
+#include "commands.h"
+#include "invocation.h"
+
+#include <QCommandLineParser>
+
+namespace programmer::cli {
+namespace {
+
+const QStringList kPortOptions{QStringLiteral("port"), QStringLiteral("trace"),
+                               QStringLiteral("quiet")};
+
+QList<QCommandLineOption> allOptions() {
+    return {
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         QStringLiteral("Файл конфигурации для записи."),
+         QStringLiteral("FILE.cff")},
+        {QStringLiteral("onto"), QStringLiteral("Декодировать поверх этих настроек."),
+         QStringLiteral("SETTINGS.json")},
+        {QStringLiteral("compact"), QStringLiteral("JSON в одну строку.")},
+        {QStringLiteral("json"), QStringLiteral("Ответ в виде JSON.")},
+        {QStringLiteral("port"),
+         QStringLiteral("Порт: системное имя (ttyUSB0) или путь (/dev/pts/3); у write может "
+                        "повторяться."),
+         QStringLiteral("P")},
+        {QStringLiteral("verify"), QStringLiteral("После записи прочитать и сравнить.")},
+        {QStringLiteral("time"), QStringLiteral("Время для установки вместо местного."),
+         QStringLiteral("YYYY-MM-DD HH:MM:SS")},
+        {QStringLiteral("trace"),
+         QStringLiteral("Записать в файл каждый байт линии (при нескольких портах — файл на "
+                        "порт, с именем порта в конце)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("quiet"), QStringLiteral("Без полосы хода обмена.")},
+    };
+}
+
+QString commandsHelp() {
+    QString text;
+    for (const Command& command : commandTable()) {
+        const QString head = QStringLiteral("  %1 %2").arg(command.name, command.synopsis);
+        text += head.leftJustified(46) + QLatin1Char(' ') + command.summary + QLatin1Char('\n');
+    }
+    return text;
+}
+
+const Command* findCommand(QStringList& words) {
+    for (const Command& command : commandTable()) {
+        const QStringList name = command.name.split(QLatin1Char(' '));
+        if (words.mid(0, name.size()) == name) {
+            words = words.mid(name.size());
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int Invocation::usage(const QString& message) const {
+    console.error(message);
+    console.errBytes("Справка: programmer-cli --help\n");
+    return kBadInput;
+}
+
+const QList<Command>& commandTable() {
+    static const QList<Command> table{
+        {QStringLiteral("encode"),
+         QStringLiteral("SETTINGS.json -o FILE.cff"),
+         QStringLiteral("закодировать настройки в файл конфигурации"),
+         {QStringLiteral("output")},
+         1,
+         1,
+         &encodeCommand},
+        {QStringLiteral("decode"),
+         QStringLiteral("FILE.cff [--onto SETTINGS.json] [--compact]"),
+         QStringLiteral("настройки из файла конфигурации в JSON"),
+         {QStringLiteral("onto"), QStringLiteral("compact")},
+         1,
+         1,
+         &decodeCommand},
+        {QStringLiteral("ports"),
+         QStringLiteral("[--json]"),
+         QStringLiteral("последовательные порты системы"),
+         {QStringLiteral("json")},
+         0,
+         0,
+         &portsCommand},
+        {QStringLiteral("probe"), QStringLiteral("--port P"),
+         QStringLiteral("ответит ли устройство на \"V\""), kPortOptions, 0, 0, &probeCommand},
+        {QStringLiteral("clock get"), QStringLiteral("--port P [--json]"),
+         QStringLiteral("время часов устройства"), kPortOptions + QStringList{"json"}, 0, 0,
+         &clockGetCommand},
+        {QStringLiteral("clock set"), QStringLiteral("--port P [--time \"YYYY-MM-DD HH:MM:SS\"]"),
+         QStringLiteral("установить часы по местному или заданному времени"),
+         kPortOptions + QStringList{"time"}, 0, 0, &clockSetCommand},
+        {QStringLiteral("read"), QStringLiteral("--port P (-o FILE.cff | --json)"),
+         QStringLiteral("прочитать конфигурацию устройства"),
+         kPortOptions + QStringList{"output", "json", "compact"}, 0, 0, &readCommand},
+        {QStringLiteral("write"), QStringLiteral("SOURCE --port P [--port Q ...] [--verify]"),
+         QStringLiteral("записать конфигурацию в устройства (одновременно)"),
+         kPortOptions + QStringList{"verify"}, 1, 1, &writeCommand},
+        {QStringLiteral("verify"), QStringLiteral("SOURCE --port P"),
+         QStringLiteral("сравнить устройство с SOURCE байт в байт"), kPortOptions, 1, 1,
+         &verifyCommand},
+        {QStringLiteral("dump"),
+         QStringLiteral("SOURCE"),
+         QStringLiteral("вся конфигурация текстом, по страницам окна"),
+         {QStringLiteral("trace"), QStringLiteral("quiet")},
+         1,
+         1,
+         &dumpCommand},
+        {QStringLiteral("diff"),
+         QStringLiteral("SOURCE SOURCE [--json]"),
+         QStringLiteral("различающиеся настройки двух конфигураций"),
+         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet")},
+         2,
+         2,
+         &diffCommand},
+    };
+    return table;
+}
+
+int runCli(const QStringList& arguments, Environment& env) {
+    Console console(env);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Программатор: конфигурация устройства из командной строки.\n\n") +
+        commandsHelp() +
+        QStringLiteral(
+            "\nSOURCE: файл .cff, файл настроек .json или port:ИМЯ (устройство на порту).\n"
+            "Настройки: один JSON-объект с именами элементов формы; список задаётся номером\n"
+            "пункта, поле ввода строкой, флажок значением true или false. Не названные\n"
+            "элементы сохраняют начальные значения. Время будильника — пять символов, как\n"
+            "в поле формы: \"07:30\" или \" 7:05\".\n\n"
+            "Код завершения: 0 успех (различий нет), 1 найдены различия, 2 неверные\n"
+            "аргументы или файлы, 3 отказ порта или устройства."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOptions(allOptions());
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("команда и её файлы"));
+
+    if (!parser.parse(arguments)) {
+        Invocation call{console, parser, {}};
+        return call.usage(parser.errorText());
+    }
+    if (parser.isSet(help))
+        return printOut(console, parser.helpText().toUtf8(), kSuccess);
+    if (parser.isSet(version))
+        return printOut(
+            console,
+            QStringLiteral("programmer-cli %1\n").arg(QStringLiteral(PROGRAMMER_VERSION)).toUtf8(),
+            kSuccess);
+
+    QStringList words = parser.positionalArguments();
+    Invocation call{console, parser, {}};
+    if (words.isEmpty())
+        return call.usage(QStringLiteral("не задана команда"));
+    const QString given = words.first();
+    const Command* command = findCommand(words);
+    if (!command)
+        return call.usage(QStringLiteral("неизвестная команда «%1»").arg(given.left(60)));
+    for (const QString& name : parser.optionNames()) {
+        const QString option = name == QLatin1String("o") ? QStringLiteral("output") : name;
+        if (!command->options.contains(option))
+            return call.usage(
+                QStringLiteral("%1: параметр --%2 не применяется").arg(command->name, option));
+    }
+    if (words.size() < command->minArgs || words.size() > command->maxArgs)
+        return call.usage(
+            QStringLiteral("%1: ожидается %1 %2").arg(command->name, command->synopsis));
+    call.args = words;
+    const int code = command->run(call);
+    return code;
+}
+
+} // namespace programmer::cli

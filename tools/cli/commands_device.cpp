@@ -1,0 +1,243 @@
+// Commands that talk to devices (ports, probe, clock, read, write, verify).
+
+#include "commands.h"
+
+#include "compare.h"
+#include "progress.h"
+#include "settings_json.h"
+#include "sources.h"
+
+#include "file/config_file.h"
+#include "image/codec.h"
+#include "link/device.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+
+namespace programmer::cli {
+namespace {
+
+constexpr int kImageBytes = int(cfg::kImageSize);
+
+QJsonValue usbId(const std::optional<quint16>& id) {
+    return id ? QJsonValue(QStringLiteral("%1").arg(*id, 4, 16, QLatin1Char('0')))
+              : QJsonValue(QJsonValue::Null);
+}
+
+// The one port that a single-device command takes.
+bool singlePort(const Invocation& call, QString& port, int& code) {
+    const QStringList ports = call.ports();
+    if (ports.size() != 1) {
+        code = call.usage(ports.isEmpty() ? QStringLiteral("не задан порт (--port P)")
+                                          : QStringLiteral("эта команда работает с одним портом"));
+        return false;
+    }
+    port = ports.first();
+    return true;
+}
+
+// The image of the device, with a progress bar.
+cfg::Image readWithProgress(link::SerialLink& link, ProgressBars& bars, int index) {
+    bars.start(index, QStringLiteral("чтение"), kImageBytes);
+    return link::readImage(link, [&] { bars.step(index); });
+}
+
+// Reports the bytes in which the device differs from `expected`, on stdout with the port's
+// name; returns kDifferences when there are any.
+int compareDevice(Console& console, const QString& port, const cfg::Image& expected,
+                  const cfg::Image& device, QString& outcome) {
+    const QStringList lines = byteDifferences(expected, device, QStringLiteral("ожидается"),
+                                              QStringLiteral("в устройстве"));
+    for (const QString& line : lines)
+        console.out(QStringLiteral("%1: %2").arg(port, line));
+    if (lines.isEmpty())
+        return kSuccess;
+    outcome = QStringLiteral("различается в %1 байт(ах)").arg(lines.size());
+    return kDifferences;
+}
+
+} // namespace
+
+int portsCommand(Invocation& call) {
+    const QList<link::PortInfo> ports = call.console.env().ports();
+    if (call.isSet(QStringLiteral("json"))) {
+        QJsonArray array;
+        for (const link::PortInfo& port : ports)
+            array << QJsonObject{{QStringLiteral("name"), port.name},
+                                 {QStringLiteral("path"), port.path},
+                                 {QStringLiteral("description"), port.description},
+                                 {QStringLiteral("manufacturer"), port.manufacturer},
+                                 {QStringLiteral("serialNumber"), port.serialNumber},
+                                 {QStringLiteral("vendorId"), usbId(port.vendorId)},
+                                 {QStringLiteral("productId"), usbId(port.productId)}};
+        return printOut(call.console, QJsonDocument(array).toJson(), kSuccess);
+    }
+    // One port a line, its name first (what --port takes), then tab-separated details.
+    QByteArray out;
+    for (const link::PortInfo& port : ports) {
+        const QString ids = port.vendorId && port.productId
+                                ? QStringLiteral("%1:%2")
+                                      .arg(*port.vendorId, 4, 16, QLatin1Char('0'))
+                                      .arg(*port.productId, 4, 16, QLatin1Char('0'))
+                                : QString();
+        out += QStringList{port.name,         port.path,         port.description,
+                           port.manufacturer, port.serialNumber, ids}
+                   .join(QLatin1Char('\t'))
+                   .toUtf8() +
+               '\n';
+    }
+    return printOut(call.console, out, kSuccess);
+}
+
+int probeCommand(Invocation& call) {
+    QString port;
+    int code = kSuccess;
+    if (!singlePort(call, port, code))
+        return code;
+    return runOnPorts(call.console, {port}, call.session(),
+                      [&](link::SerialLink& link, int, QString& outcome) -> int {
+                          if (link::probe(link)) {
+                              outcome = QStringLiteral("устройство ответило");
+                              return kSuccess;
+                          }
+                          outcome = QStringLiteral("устройство не ответило");
+                          call.console.error(
+                              QStringLiteral("%1: устройство не ответило").arg(link.portPath()));
+                          return kDeviceFailure;
+                      });
+}
+
+int clockGetCommand(Invocation& call) {
+    QString port;
+    int code = kSuccess;
+    if (!singlePort(call, port, code))
+        return code;
+    return runOnPorts(
+        call.console, {port}, call.session(), [&](link::SerialLink& link, int, QString&) -> int {
+            const std::optional<link::ClockReading> clock = link::queryClock(link);
+            if (!clock) {
+                call.console.error(
+                    QStringLiteral("%1: устройство не прислало время").arg(link.portPath()));
+                return kDeviceFailure;
+            }
+            if (call.isSet(QStringLiteral("json"))) {
+                // Written by hand to keep the fields in the clock's own order.
+                const QString json =
+                    QStringLiteral("{\"weekday\":%1,\"hour\":%2,\"minute\":%3,\"second\":%4}\n")
+                        .arg(clock->weekday)
+                        .arg(clock->hour)
+                        .arg(clock->minute)
+                        .arg(clock->second);
+                return printOut(call.console, json.toUtf8(), kSuccess);
+            }
+            return printOut(call.console, (link::formatClockText(*clock) + '\n').toUtf8(),
+                            kSuccess);
+        });
+}
+
+int clockSetCommand(Invocation& call) {
+    QString port;
+    int code = kSuccess;
+    if (!singlePort(call, port, code))
+        return code;
+    link::Clock now = call.console.env().now;
+    if (call.isSet(QStringLiteral("time"))) {
+        const QDateTime given = QDateTime::fromString(call.value(QStringLiteral("time")),
+                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!given.isValid())
+            return call.usage(QStringLiteral("время задаётся как \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\", а "
+                                             "задано «%1»")
+                                  .arg(call.value(QStringLiteral("time")).left(60)));
+        now = [given] { return given; };
+    }
+    return runOnPorts(call.console, {port}, call.session(),
+                      [&](link::SerialLink& link, int, QString& outcome) -> int {
+                          QDateTime sent;
+                          const bool set = link::setClock(link, [&] { return sent = now(); });
+                          if (!set) {
+                              call.console.error(QStringLiteral("%1: устройство не подтвердило "
+                                                                "установку времени")
+                                                     .arg(link.portPath()));
+                              return kDeviceFailure;
+                          }
+                          outcome = QStringLiteral("время установлено: %1")
+                                        .arg(link::formatClockText(link::clockReadingOf(sent)));
+                          return kSuccess;
+                      });
+}
+
+int readCommand(Invocation& call) {
+    QString port;
+    int code = kSuccess;
+    if (!singlePort(call, port, code))
+        return code;
+    const bool json = call.isSet(QStringLiteral("json"));
+    const QString output = call.value(QStringLiteral("output"));
+    if (json == !output.isEmpty())
+        return call.usage(QStringLiteral("read: задайте либо -o FILE.cff, либо --json"));
+    ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
+    std::optional<cfg::Image> image;
+    code = runOnPorts(call.console, {port}, call.session(),
+                      [&](link::SerialLink& link, int index, QString&) -> int {
+                          image = readWithProgress(link, bars, index);
+                          return kSuccess;
+                      });
+    if (!image)
+        return code;
+    // Only an image that arrived whole is written or shown.
+    if (json)
+        return printOut(
+            call.console,
+            settingsToJson(decodedOnInitial(*image), call.isSet(QStringLiteral("compact"))),
+            kSuccess);
+    if (const QString error = file::saveConfigFile(output, *image); !error.isEmpty()) {
+        call.console.error(error);
+        return kBadInput;
+    }
+    return kSuccess;
+}
+
+int writeCommand(Invocation& call) {
+    const QStringList ports = call.ports();
+    if (ports.isEmpty())
+        return call.usage(QStringLiteral("не задан порт (--port P)"));
+    const Source source = loadSource(call.console, call.args[0], call.session());
+    if (!source.image)
+        return source.code;
+    const cfg::Image image = *source.image;
+    const bool verify = call.isSet(QStringLiteral("verify"));
+    ProgressBars bars(call.console, ports, !call.isSet(QStringLiteral("quiet")));
+    return runOnPorts(call.console, ports, call.session(),
+                      [&](link::SerialLink& link, int index, QString& outcome) -> int {
+                          bars.start(index, QStringLiteral("запись"), kImageBytes);
+                          link::writeImage(link, image, [&] { bars.step(index); });
+                          outcome = QStringLiteral("записано");
+                          if (!verify)
+                              return kSuccess;
+                          const cfg::Image device = readWithProgress(link, bars, index);
+                          outcome = QStringLiteral("записано и проверено");
+                          return compareDevice(call.console, ports[index], image, device, outcome);
+                      });
+}
+
+int verifyCommand(Invocation& call) {
+    QString port;
+    int code = kSuccess;
+    if (!singlePort(call, port, code))
+        return code;
+    const Source source = loadSource(call.console, call.args[0], call.session());
+    if (!source.image)
+        return source.code;
+    ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
+    return runOnPorts(call.console, {port}, call.session(),
+                      [&](link::SerialLink& link, int index, QString& outcome) -> int {
+                          const cfg::Image device = readWithProgress(link, bars, index);
+                          outcome = QStringLiteral("совпадает");
+                          return compareDevice(call.console, port, *source.image, device, outcome);
+                      });
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,113 @@
+// Commands on configurations without a device (encode, decode, dump, diff).
+
+#include "commands.h"
+
+#include "compare.h"
+#include "settings_json.h"
+#include "sources.h"
+
+#include "file/config_file.h"
+#include "image/codec.h"
+#include "image/describe.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace programmer::cli {
+
+// Bytes on stdout; a stdout that takes nothing (full, closed) is a failure of its own.
+int printOut(Console& console, const QByteArray& bytes, int code) {
+    if (!console.outBytes(bytes)) {
+        console.error(QStringLiteral("не удалось вывести результат в stdout"));
+        return kBadInput;
+    }
+    return code;
+}
+
+int encodeCommand(Invocation& call) {
+    if (!call.isSet(QStringLiteral("output")))
+        return call.usage(QStringLiteral("encode: не задан выходной файл (-o FILE.cff)"));
+    cfg::Settings settings;
+    if (const QString error = loadSettingsFile(call.args[0], settings); !error.isEmpty()) {
+        call.console.error(error);
+        return kBadInput;
+    }
+    const QString error =
+        file::saveConfigFile(call.value(QStringLiteral("output")), cfg::encode(settings));
+    if (!error.isEmpty()) {
+        call.console.error(error);
+        return kBadInput;
+    }
+    return kSuccess;
+}
+
+int decodeCommand(Invocation& call) {
+    cfg::Settings settings;
+    if (call.isSet(QStringLiteral("onto"))) {
+        const QString error = loadSettingsFile(call.value(QStringLiteral("onto")), settings);
+        if (!error.isEmpty()) {
+            call.console.error(error);
+            return kBadInput;
+        }
+    }
+    const file::ImageLoad loaded = file::loadConfigFile(call.args[0]);
+    if (!loaded.image) {
+        call.console.error(loaded.error);
+        return kBadInput;
+    }
+    cfg::decode(*loaded.image, settings);
+    return printOut(call.console, settingsToJson(settings, call.isSet(QStringLiteral("compact"))),
+                    kSuccess);
+}
+
+int dumpCommand(Invocation& call) {
+    const Source source = loadSource(call.console, call.args[0], call.session());
+    if (!source.image)
+        return source.code;
+    return printOut(call.console,
+                    QByteArray::fromStdString(cfg::dumpText(decodedOnInitial(*source.image))),
+                    kSuccess);
+}
+
+int diffCommand(Invocation& call) {
+    const Source a = loadSource(call.console, call.args[0], call.session());
+    if (!a.image)
+        return a.code;
+    const Source b = loadSource(call.console, call.args[1], call.session());
+    if (!b.image)
+        return b.code;
+    const QList<SettingsDifference> differences = settingsDifferences(*a.image, *b.image);
+    const int code = differences.isEmpty() ? kSuccess : kDifferences;
+    // Settings that agree over images that do not: bytes that no setting reads.
+    if (differences.isEmpty() && *a.image != *b.image) {
+        int bytes = 0;
+        for (std::size_t k = 0; k < cfg::kImageSize; ++k)
+            bytes += (*a.image)[k] != (*b.image)[k];
+        call.console.error(QStringLiteral("настройки совпадают, но образы различаются в %1 "
+                                          "байт(ах), которые настройки не используют "
+                                          "(резервные байты или биты без значения)")
+                               .arg(bytes));
+    }
+    if (call.isSet(QStringLiteral("json"))) {
+        QByteArray out = "[";
+        for (qsizetype i = 0; i < differences.size(); ++i) {
+            const SettingsDifference& d = differences[i];
+            QJsonObject head{{QStringLiteral("control"), d.control},
+                             {QStringLiteral("page"), d.page},
+                             {QStringLiteral("caption"), d.caption}};
+            QByteArray object = QJsonDocument(head).toJson(QJsonDocument::Compact);
+            object.chop(1); // the values go in as decode writes them
+            object += ",\"a\":" + d.jsonA + ",\"b\":" + d.jsonB + "}";
+            out += (i ? ",\n " : "\n ") + object;
+        }
+        out += differences.isEmpty() ? "]\n" : "\n]\n";
+        return printOut(call.console, out, code);
+    }
+    QByteArray out;
+    for (const SettingsDifference& d : differences)
+        out += QStringLiteral("%1 (%2): %3 → %4\n").arg(d.control, d.caption, d.a, d.b).toUtf8();
+    return printOut(call.console, out, code);
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,70 @@
+#include "compare.h"
+
+#include "settings_json.h"
+#include "sources.h"
+
+#include "image/controls.h"
+#include "image/describe.h"
+#include "image/positions.h"
+
+namespace programmer::cli {
+namespace {
+
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString hex(std::uint8_t byte) {
+    return QStringLiteral("0x%1")
+        .arg(byte, 2, 16, QLatin1Char('0'))
+        .toUpper()
+        .replace(QLatin1String("0X"), QLatin1String("0x"));
+}
+
+} // namespace
+
+QStringList byteDifferences(const cfg::Image& expected, const cfg::Image& actual,
+                            const QString& expectedName, const QString& actualName) {
+    cfg::Settings settings;
+    const std::vector<cfg::ControlRef> controls = cfg::controlsOf(settings);
+    const auto& stored = cfg::controlsAtPositions();
+    QStringList lines;
+    for (std::size_t k = 0; k < cfg::kImageSize; ++k) {
+        if (expected[k] == actual[k])
+            continue;
+        QStringList names;
+        for (const std::size_t index : stored[k])
+            names << QStringLiteral("%1 (%2)").arg(QString::fromStdString(controls[index].name),
+                                                   utf8(cfg::captionPath(controls[index])));
+        lines << QStringLiteral("байт %1: %2 %3, %4 %5; %6")
+                     .arg(k)
+                     .arg(expectedName, hex(expected[k]), actualName, hex(actual[k]))
+                     .arg(names.isEmpty()
+                              ? QStringLiteral("резервный байт, настройки его не "
+                                               "используют")
+                              : QStringLiteral("хранит ") + names.join(QStringLiteral(", ")));
+    }
+    return lines;
+}
+
+QList<SettingsDifference> settingsDifferences(const cfg::Image& a, const cfg::Image& b) {
+    cfg::Settings left = decodedOnInitial(a);
+    cfg::Settings right = decodedOnInitial(b);
+    const std::vector<cfg::ControlRef> leftControls = cfg::controlsOf(left);
+    const std::vector<cfg::ControlRef> rightControls = cfg::controlsOf(right);
+    QList<SettingsDifference> differences;
+    for (const std::size_t index : cfg::differingControls(left, right)) {
+        const cfg::ControlRef& l = leftControls[index];
+        const cfg::ControlRef& r = rightControls[index];
+        differences << SettingsDifference{QString::fromStdString(l.name),
+                                          utf8(l.captions.page),
+                                          utf8(cfg::captionPath(l)),
+                                          utf8(cfg::valueWithUnit(l)),
+                                          utf8(cfg::valueWithUnit(r)),
+                                          jsonValue(l),
+                                          jsonValue(r)};
+    }
+    return differences;
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,58 @@
+#include "environment.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace programmer::cli {
+namespace {
+
+bool writeAll(std::FILE* stream, const QByteArray& bytes) {
+    const std::size_t size = std::size_t(bytes.size());
+    return std::fwrite(bytes.constData(), 1, size, stream) == size && std::fflush(stream) == 0;
+}
+
+} // namespace
+
+Environment Environment::standard() {
+    Environment env;
+    env.writeOut = [](const QByteArray& bytes) { return writeAll(stdout, bytes); };
+    env.writeErr = [](const QByteArray& bytes) { return writeAll(stderr, bytes); };
+    env.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    return env;
+}
+
+bool Console::out(const QString& line) {
+    return outBytes(line.toUtf8() + '\n');
+}
+
+void Console::endOpenLine() {
+    if (!m_errLineOpen)
+        return;
+    m_env.writeErr("\n");
+    m_errLineOpen = false;
+    ++m_interruptions;
+}
+
+bool Console::outBytes(const QByteArray& bytes) {
+    const std::lock_guard lock(m_mutex);
+    if (m_env.errIsTerminal)
+        endOpenLine();
+    if (!m_env.writeOut(bytes))
+        m_outOk = false;
+    return m_outOk;
+}
+
+void Console::error(const QString& message) {
+    const std::lock_guard lock(m_mutex);
+    endOpenLine();
+    m_env.writeErr(QByteArrayLiteral("programmer-cli: ") + message.toUtf8() + '\n');
+}
+
+void Console::errBytes(const QByteArray& bytes) {
+    const std::lock_guard lock(m_mutex);
+    m_env.writeErr(bytes);
+    if (!bytes.isEmpty())
+        m_errLineOpen = !bytes.endsWith('\n');
+}
+
+} // namespace programmer::cli

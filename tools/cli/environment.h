@@ -1,0 +1,65 @@
+#pragma once
+
+#include "link/device.h"
+#include "link/ports.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <mutex>
+
+namespace programmer::cli {
+
+// What a command may answer with: a script acts on these.
+enum ExitCode {
+    kSuccess = 0,       // done; also "no differences"
+    kDifferences = 1,   // verify, diff, write --verify found differences
+    kBadInput = 2,      // bad usage, files, JSON
+    kDeviceFailure = 3, // the port or the device failed
+};
+
+// Everything a command touches outside its arguments, so that the whole tool runs
+// in-process in tests: the two output streams, whether stderr is a terminal (progress
+// bars), the list of ports and the clock.
+struct Environment {
+    // Each returns false when the bytes could not be written.
+    std::function<bool(const QByteArray&)> writeOut;
+    std::function<bool(const QByteArray&)> writeErr;
+    bool errIsTerminal = false;
+    link::PortLister ports = &link::systemPorts;
+    link::Clock now = &QDateTime::currentDateTime;
+
+    // The process's own stdout and stderr.
+    static Environment standard();
+};
+
+// Output shared by the threads of one run: whole lines, never interleaved.
+class Console {
+public:
+    explicit Console(Environment& env) : m_env(env) {}
+    bool out(const QString& line);          // a line on stdout
+    bool outBytes(const QByteArray& bytes); // text as it is on stdout
+    void error(const QString& message);     // "programmer-cli: message" on stderr
+    // Bytes on stderr that may leave the line open (progress bars); the next message or
+    // stdout line on the terminal starts on a line of its own.
+    void errBytes(const QByteArray& bytes);
+    bool terminal() const { return m_env.errIsTerminal; }
+    // Counts the times an open stderr line was ended by other output: progress bars then
+    // draw afresh below it.
+    int interruptions() const { return m_interruptions; }
+    Environment& env() { return m_env; }
+    // False once a write to stdout failed.
+    bool outOk() const { return m_outOk; }
+
+private:
+    Environment& m_env;
+    std::mutex m_mutex;
+    void endOpenLine();
+
+    bool m_outOk = true;
+    bool m_errLineOpen = false;
+    int m_interruptions = 0;
+};
+
+} // namespace programmer::cli

@@ -1,0 +1,86 @@
+#include "port_session.h"
+
+#include "link/ports.h"
+#include "link/traffic.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace programmer::cli {
+namespace {
+
+struct PortResult {
+    int code = kSuccess;
+    QString outcome;
+};
+
+PortResult runOne(Console& console, const QString& port, int index, int count,
+                  const SessionOptions& options, const PortWork& work) {
+    std::unique_ptr<link::TraceFile> trace;
+    if (!options.tracePath.isEmpty()) {
+        trace = std::make_unique<link::TraceFile>(traceFileFor(options.tracePath, port, count));
+        if (!trace->isOpen()) {
+            console.error(trace->error());
+            return {kBadInput, QStringLiteral("ошибка: нет файла трассировки")};
+        }
+    }
+    // The link lives on the thread that uses it, as its serial port object must.
+    link::SerialLink link;
+    link.setPortName(link::portArgument(port));
+    link.setTap(trace.get());
+    PortResult result;
+    try {
+        link.open();
+        result.code = work(link, index, result.outcome);
+    } catch (const link::LinkError& error) {
+        console.error(error.message());
+        result = {kDeviceFailure, QStringLiteral("ошибка порта")};
+    } catch (const link::TransferError& error) {
+        console.error(QStringLiteral("%1: %2").arg(link.portPath(), error.message()));
+        result = {kDeviceFailure, QStringLiteral("обмен прерван")};
+    }
+    link.close();
+    link.setTap(nullptr);
+    if (trace && !trace->error().isEmpty())
+        console.error(trace->error()); // the device work stands; its record is incomplete
+    return result;
+}
+
+} // namespace
+
+QString traceFileFor(const QString& tracePath, const QString& port, int count) {
+    if (count <= 1)
+        return tracePath;
+    return tracePath + QLatin1Char('.') + QFileInfo(port).fileName();
+}
+
+int runOnPorts(Console& console, const QStringList& ports, const SessionOptions& options,
+               const PortWork& work) {
+    const int count = int(ports.size());
+    std::vector<PortResult> results(static_cast<std::size_t>(count));
+    if (count == 1) {
+        results[0] = runOne(console, ports[0], 0, 1, options, work);
+        if (!results[0].outcome.isEmpty())
+            console.out(QStringLiteral("%1: %2").arg(ports[0], results[0].outcome));
+        return results[0].code;
+    }
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            results[std::size_t(i)] = runOne(console, ports[i], i, count, options, work);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    int worst = kSuccess;
+    for (int i = 0; i < count; ++i) {
+        console.out(QStringLiteral("%1: %2").arg(ports[i], results[std::size_t(i)].outcome));
+        worst = std::max(worst, results[std::size_t(i)].code);
+    }
+    return worst;
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,65 @@
+#include "sources.h"
+
+#include "settings_json.h"
+
+#include "file/config_file.h"
+#include "image/codec.h"
+
+namespace programmer::cli {
+namespace {
+
+// A settings file names each of a few hundred controls once: a megabyte is far beyond any
+// real one, and a larger file is refused before it is read.
+constexpr qsizetype kMaxSettingsBytes = 1024 * 1024;
+
+const QString kPortPrefix = QStringLiteral("port:");
+
+} // namespace
+
+QString loadSettingsFile(const QString& path, cfg::Settings& settings) {
+    const file::BytesResult json = file::loadBytes(path, kMaxSettingsBytes);
+    if (!json.bytes)
+        return json.error;
+    if (const QString error = applySettingsJson(*json.bytes, settings); !error.isEmpty())
+        return QStringLiteral("файл настроек «%1»: %2").arg(path, error);
+    return {};
+}
+
+cfg::Settings decodedOnInitial(const cfg::Image& image) {
+    cfg::Settings settings;
+    cfg::decode(image, settings);
+    return settings;
+}
+
+Source loadSource(Console& console, const QString& source, const SessionOptions& options) {
+    if (source.startsWith(kPortPrefix)) {
+        const QString port = source.mid(kPortPrefix.size());
+        if (port.isEmpty()) {
+            console.error(QStringLiteral("после «port:» нужно имя порта"));
+            return {std::nullopt, kBadInput};
+        }
+        Source result;
+        result.code =
+            runOnPorts(console, {port}, options, [&](link::SerialLink& link, int, QString&) -> int {
+                result.image = link::readImage(link);
+                return kSuccess;
+            });
+        return result;
+    }
+    if (source.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) {
+        cfg::Settings settings;
+        if (const QString error = loadSettingsFile(source, settings); !error.isEmpty()) {
+            console.error(error);
+            return {std::nullopt, kBadInput};
+        }
+        return {cfg::encode(settings), kSuccess};
+    }
+    const file::ImageLoad loaded = file::loadConfigFile(source);
+    if (!loaded.image) {
+        console.error(loaded.error);
+        return {std::nullopt, kBadInput};
+    }
+    return {loaded.image, kSuccess};
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "environment.h"
+#include "port_session.h"
+
+#include "image/image.h"
+#include "image/settings.h"
+
+#include <optional>
+
+namespace programmer::cli {
+
+// A configuration named on the command line: a .cff file, a settings .json file (controls
+// it does not name keep their initial values), or "port:NAME", the device on that port,
+// read first. Failures are reported on the console; `code` says how the command ends.
+struct Source {
+    std::optional<cfg::Image> image;
+    int code = kSuccess;
+};
+Source loadSource(Console& console, const QString& source, const SessionOptions& options);
+
+// The settings of a JSON file applied onto `settings`; an empty string or the message.
+QString loadSettingsFile(const QString& path, cfg::Settings& settings);
+
+// The settings that the form shows after decoding `image` onto its initial state.
+cfg::Settings decodedOnInitial(const cfg::Image& image);
+
+} // namespace programmer::cli
