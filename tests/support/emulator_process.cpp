@@ -81,3 +81,10 @@ bool EmulatorProcess::waitForMemory(const QByteArray& expected, int timeoutMs) c
 bool EmulatorProcess::waitForExit(int timeoutMs) {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
 }
+
+bool EmulatorProcess::stop(int timeoutMs) {
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.terminate();
+    return m_process.waitForFinished(timeoutMs);
+}

@@ -35,6 +35,8 @@ public:
 
     // Waits until the emulator has exited by itself (e.g. after --hangup-after).
     bool waitForExit(int timeoutMs = 2000);
+    // Sends SIGTERM; true when the emulator has exited within `timeoutMs`.
+    bool stop(int timeoutMs);
 
     static QString program();
 

@@ -21,13 +21,14 @@ void AdapterModel::send(const std::vector<std::uint8_t>& bytes, Time ready) {
     }
 }
 
-// The first tick of the latency timer at or after `after`.
+// The first tick of the latency timer after `after`.
 Time AdapterModel::nextTick(Time after) const {
     const auto period = std::chrono::nanoseconds(m_settings.latency);
-    if (period.count() == 0 || after <= m_start)
-        return std::max(after, m_start);
-    const auto ticks = (after - m_start + period - std::chrono::nanoseconds(1)) / period;
-    return m_start + ticks * period;
+    if (period.count() == 0)
+        return after;
+    if (after < m_start)
+        return m_start;
+    return m_start + ((after - m_start) / period + 1) * period;
 }
 
 // The next release from what is queued now. Bytes queued later arrive no earlier than these,

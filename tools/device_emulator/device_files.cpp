@@ -12,7 +12,8 @@ std::optional<Memory> loadMemory(const std::string& path, std::string& error) {
     Memory memory{};
     if (path.empty())
         return memory;
-    const file::LoadResult loaded = file::loadFile(path, memory.size(), file::SizeLimit::Prefix);
+    const programmer::file::LoadResult loaded =
+        programmer::file::loadFile(path, memory.size(), programmer::file::SizeLimit::Prefix);
     if (!loaded.bytes) {
         error = path + ": " + loaded.error;
         return std::nullopt;
@@ -29,12 +30,12 @@ std::optional<Memory> loadMemory(const std::string& path, std::string& error) {
 std::string dumpTargetProblem(const std::string& path) {
     if (path.empty())
         return {};
-    const std::string problem = file::writeTargetProblem(path);
+    const std::string problem = programmer::file::writeTargetProblem(path);
     return problem.empty() ? problem : path + ": " + problem;
 }
 
 std::string dumpMemory(const std::string& path, const Memory& memory) {
-    return file::saveFile(
+    return programmer::file::saveFile(
         path, std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
 }
 
@@ -46,7 +47,7 @@ ByteLog::~ByteLog() {
 bool ByteLog::open(const std::string& path, std::string& error) {
     if (path.empty())
         return true;
-    m_fd = file::openLog(path, error);
+    m_fd = programmer::file::openLog(path, error);
     if (m_fd < 0)
         error = path + ": " + error;
     return m_fd >= 0;

@@ -102,20 +102,25 @@ std::optional<Time> DeviceLoop::nextEvent() const {
     return next;
 }
 
-// Input that is already waiting has no known arrival time; input that comes in while the
-// loop waits arrives now.
+// Waits until `until` (or for ever) or until the line is ready. Input is taken as it is
+// seen and counts as having arrived then, so no byte is ever handled before its time; the
+// loop looks at the line often enough that this is at most a few microseconds late.
 void DeviceLoop::wait(std::optional<Time> until, const sigset_t& waitMask) {
     pollfd fd{m_line.descriptor(), short(POLLIN | (m_line.hasUnsent() ? POLLOUT : 0)), 0};
-    if (poll(&fd, 1, 0) > 0) {
-        handleReady(fd.revents, std::nullopt);
+    auto lineReady = [&] {
+        if (poll(&fd, 1, 0) <= 0)
+            return false;
+        handleReady(fd.revents, Clock::now());
+        return true;
+    };
+    if (lineReady())
         return;
-    }
     timespec timeout{};
     const timespec* limit = nullptr;
     if (until) {
         const auto left = *until - Clock::now();
         if (left <= kSpin) {
-            while (Clock::now() < *until) {
+            while (Clock::now() < *until && !lineReady()) {
             }
             return;
         }
@@ -128,7 +133,7 @@ void DeviceLoop::wait(std::optional<Time> until, const sigset_t& waitMask) {
         handleReady(fd.revents, Clock::now());
 }
 
-void DeviceLoop::handleReady(short events, std::optional<Time> arrival) {
+void DeviceLoop::handleReady(short events, Time arrival) {
     if (events & POLLOUT)
         m_line.flush();
     if (!(events & (POLLIN | POLLERR | POLLHUP)))
@@ -139,11 +144,8 @@ void DeviceLoop::handleReady(short events, std::optional<Time> arrival) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return;
     }
-    const Time now = Clock::now();
-    for (const std::uint8_t byte : bytes) {
-        const Time due = arrival ? m_receiveLine.carry(*arrival) : m_receiveLine.carryWaiting(now);
-        m_incoming.push_back({byte, due});
-    }
+    for (const std::uint8_t byte : bytes)
+        m_incoming.push_back({byte, m_receiveLine.carry(arrival)});
 }
 
 } // namespace emulator

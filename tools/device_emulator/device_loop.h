@@ -41,7 +41,7 @@ private:
     void abandonQuietWrite(Time now);
     std::optional<Time> nextEvent() const;
     void wait(std::optional<Time> until, const sigset_t& waitMask);
-    void handleReady(short events, std::optional<Time> arrival);
+    void handleReady(short events, Time arrival);
     bool closeIfHungUp();
 
     const Options& m_options;

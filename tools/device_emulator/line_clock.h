@@ -26,10 +26,6 @@ public:
         return m_free;
     }
 
-    // The same for a byte that was already waiting when it was found, so its ready time is
-    // unknown: it follows the previous byte back to back.
-    Time carryWaiting(Time now) { return m_paced ? carry(Time{}) : now; }
-
 private:
     bool m_paced;
     Time m_free{};
