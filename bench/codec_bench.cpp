@@ -6,23 +6,25 @@
 #include <chrono>
 #include <cstdio>
 
+using namespace programmer;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // A form with something set on every page, in the frequency mode so that input 1's longest
 // path runs, and every alarm enabled so that the time box is read and written.
-cfg::Settings busySettings() {
-    cfg::Settings s;
+image::Settings busySettings() {
+    image::Settings s;
     s.main.transmitMinutes = "125";
     s.main.stopNoScan = {true, false, true, false};
-    s.input1.mode = cfg::kFrequencyMode;
+    s.input1.mode = image::kFrequencyMode;
     s.input1.freqLow = "1500";
     s.input1.events34.fall.reaction.action = 2;
     s.input2.events12.rise.reaction.outputs[2].mode = 4;
     s.input2.events34.fall.time = "$FF";
     s.inputs34[1].actionFall = 3;
-    for (cfg::Alarm& alarm : s.alarms) {
+    for (image::Alarm& alarm : s.alarms) {
         alarm.enabled = true;
         alarm.time = "07:30";
         alarm.days = {true, false, true, false, true, false, true};
@@ -48,16 +50,16 @@ template <class Op> double microsecondsPerCall(Op&& op, int rounds, int perRound
 int main() {
     constexpr int kRounds = 5;
     constexpr int kPerRound = 20000;
-    const cfg::Settings settings = busySettings();
-    const cfg::Image image = cfg::encode(settings);
+    const image::Settings settings = busySettings();
+    const image::Image image = image::encode(settings);
 
     unsigned checksum = 0; // keeps the results alive
     const double encodeUs =
-        microsecondsPerCall([&] { checksum += cfg::encode(settings)[7]; }, kRounds, kPerRound);
-    cfg::Settings target = settings;
+        microsecondsPerCall([&] { checksum += image::encode(settings)[7]; }, kRounds, kPerRound);
+    image::Settings target = settings;
     const double decodeUs = microsecondsPerCall(
         [&] {
-            cfg::decode(image, target);
+            image::decode(image, target);
             checksum += static_cast<unsigned>(target.input1.freqLow.size());
         },
         kRounds, kPerRound);

@@ -11,14 +11,16 @@
 #include <cstdio>
 #include <functional>
 
+using namespace programmer;
+
 namespace {
 
 constexpr double kByteTimeMs = 1.0417;   // 10 bits at 9600 baud
 constexpr int kWriteLineBytes = 3 * 256; // byte, echo and "N" per image byte
 constexpr int kReadLineBytes = 256;
 
-cfg::Image sampleImage() {
-    cfg::Image image{};
+image::Image sampleImage() {
+    image::Image image{};
     for (std::size_t k = 0; k < image.size(); ++k)
         image[k] = std::uint8_t(k * 37 + 11);
     return image;
@@ -44,15 +46,15 @@ Times measure(const QStringList& options, int runs) {
         std::fprintf(stderr, "emulator: %s\n", qPrintable(emulator.errorString()));
         std::exit(1);
     }
-    programmer::link::SerialLink serial;
+    link::SerialLink serial;
     serial.setPortName(emulator.portName());
     serial.open();
-    const cfg::Image image = sampleImage();
-    programmer::link::writeImage(serial, image); // warm-up, and the memory that the reads fetch
+    const image::Image image = sampleImage();
+    link::writeImage(serial, image); // warm-up, and the memory that the reads fetch
     Times times;
-    times.writeMs = meanMs(runs, [&] { programmer::link::writeImage(serial, image); });
+    times.writeMs = meanMs(runs, [&] { link::writeImage(serial, image); });
     times.readMs = meanMs(runs, [&] {
-        if (programmer::link::readImage(serial) != image)
+        if (link::readImage(serial) != image)
             std::fprintf(stderr, "read back a different image\n");
     });
     return times;

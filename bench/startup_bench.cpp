@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 constexpr int kRuns = 7;

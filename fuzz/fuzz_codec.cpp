@@ -15,6 +15,8 @@
 #include <string>
 #include <variant>
 
+using namespace programmer;
+
 namespace {
 
 class Reader {
@@ -40,12 +42,12 @@ std::string textFrom(Reader& in, std::uint8_t length) {
     return text;
 }
 
-void perturb(cfg::Settings& settings, Reader& in) {
-    std::vector<cfg::ControlRef> controls = cfg::controlsOf(settings);
+void perturb(image::Settings& settings, Reader& in) {
+    std::vector<image::ControlRef> controls = image::controlsOf(settings);
     while (!in.empty()) {
         const std::size_t which = (in.next() << 8 | in.next()) % controls.size();
         const std::uint8_t value = in.next();
-        const cfg::ControlRef& control = controls[which];
+        const image::ControlRef& control = controls[which];
         if (auto* index = std::get_if<int*>(&control.value)) {
             // One index past each end too: a list may have no item selected.
             **index = static_cast<int>(value % (control.items->size() + 2)) - 1;
@@ -57,7 +59,7 @@ void perturb(cfg::Settings& settings, Reader& in) {
     }
 }
 
-void dump(const char* what, const cfg::Image& image) {
+void dump(const char* what, const image::Image& image) {
     std::fprintf(stderr, "%s:", what);
     for (std::uint8_t b : image)
         std::fprintf(stderr, " %02X", b);
@@ -67,22 +69,22 @@ void dump(const char* what, const cfg::Image& image) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < cfg::kImageSize)
+    if (size < image::kImageSize)
         return 0;
-    cfg::Image image;
-    std::memcpy(image.data(), data, cfg::kImageSize);
-    cfg::Settings settings;
-    Reader extra(data + cfg::kImageSize, size - cfg::kImageSize);
+    image::Image image;
+    std::memcpy(image.data(), data, image::kImageSize);
+    image::Settings settings;
+    Reader extra(data + image::kImageSize, size - image::kImageSize);
     perturb(settings, extra);
 
-    cfg::decode(image, settings);
-    const cfg::Image first = cfg::encode(settings);
-    cfg::decode(first, settings);
-    const cfg::Image second = cfg::encode(settings);
+    image::decode(image, settings);
+    const image::Image first = image::encode(settings);
+    image::decode(first, settings);
+    const image::Image second = image::encode(settings);
     if (first != second) {
         dump("first ", first);
         dump("second", second);
-        for (std::size_t k = 0; k < cfg::kImageSize; ++k)
+        for (std::size_t k = 0; k < image::kImageSize; ++k)
             if (first[k] != second[k])
                 std::fprintf(stderr, "byte %zu: %02X then %02X\n", k, first[k], second[k]);
         std::abort();

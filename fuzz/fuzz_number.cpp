@@ -11,6 +11,8 @@
 #include <limits>
 #include <string_view>
 
+using namespace programmer;
+
 namespace {
 
 std::int32_t referenceHex(std::string_view digits) {
@@ -54,7 +56,7 @@ std::int32_t reference(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::int32_t value = cfg::parseNumber(text);
+    const std::int32_t value = image::parseNumber(text);
     const std::int32_t expected = reference(text);
     if (value != expected) {
         std::fprintf(stderr, "parseNumber(\"%.*s\") = %d, expected %d\n", static_cast<int>(size),
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const int divisor : {1, 4, 5, 100}) {
         const auto expectedByte =
             static_cast<std::uint8_t>(static_cast<std::uint32_t>(expected / divisor) & 0xFF);
-        if (cfg::toByte(text, divisor) != expectedByte) {
+        if (image::toByte(text, divisor) != expectedByte) {
             std::fprintf(stderr, "toByte(\"%.*s\", %d) differs\n", static_cast<int>(size),
                          text.data(), divisor);
             std::abort();

@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QVariant>
 
+namespace programmer::app {
+
 namespace {
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
@@ -52,8 +54,8 @@ template <> struct WidgetFor<bool*> { using type = QCheckBox; };
 } // namespace
 
 FormBinding::FormBinding(QWidget* form) {
-    cfg::Settings scratch;
-    for (const cfg::ControlRef& ref : cfg::controlsOf(scratch)) {
+    image::Settings scratch;
+    for (const image::ControlRef& ref : image::controlsOf(scratch)) {
         const QString name = QString::fromStdString(ref.name);
         QWidget* widget = form->findChild<QWidget*>(name);
         const char* wanted = std::visit(
@@ -74,9 +76,9 @@ FormBinding::FormBinding(QWidget* form) {
                  qPrintable(m_problems.join(QStringLiteral(", "))));
 }
 
-cfg::Settings FormBinding::read() const {
-    cfg::Settings settings;
-    const std::vector<cfg::ControlRef> refs = cfg::controlsOf(settings);
+image::Settings FormBinding::read() const {
+    image::Settings settings;
+    const std::vector<image::ControlRef> refs = image::controlsOf(settings);
     for (std::size_t i = 0; i < refs.size(); ++i) {
         QWidget* widget = m_widgets[i];
         if (!widget)
@@ -94,9 +96,9 @@ cfg::Settings FormBinding::read() const {
     return settings;
 }
 
-void FormBinding::write(const cfg::Settings& settings) const {
-    cfg::Settings copy = settings;
-    const std::vector<cfg::ControlRef> refs = cfg::controlsOf(copy);
+void FormBinding::write(const image::Settings& settings) const {
+    image::Settings copy = settings;
+    const std::vector<image::ControlRef> refs = image::controlsOf(copy);
     for (std::size_t i = 0; i < refs.size(); ++i) {
         QWidget* widget = m_widgets[i];
         if (!widget)
@@ -112,3 +114,5 @@ void FormBinding::write(const cfg::Settings& settings) const {
             refs[i].value);
     }
 }
+
+} // namespace programmer::app

@@ -8,7 +8,9 @@
 
 class QWidget;
 
-// Ties every control of the settings table (cfg::controlsOf) to its widget on the form,
+namespace programmer::app {
+
+// Ties every control of the settings table (image::controlsOf) to its widget on the form,
 // found once by objectName: a list to a QComboBox, an edit box to a QLineEdit, a check box
 // to a QCheckBox. The form stays the only holder of the settings; read() and write() copy
 // them in and out.
@@ -19,10 +21,10 @@ public:
     explicit FormBinding(QWidget* form);
 
     // The settings as the form holds them now.
-    cfg::Settings read() const;
+    image::Settings read() const;
     // Sets every bound control. Lists are set by index without counting as the operator's
     // choice, so no visibility handler runs.
-    void write(const cfg::Settings& settings) const;
+    void write(const image::Settings& settings) const;
 
     // "name: reason" for each control of the table that has no widget of its kind.
     const QStringList& problems() const { return m_problems; }
@@ -34,3 +36,5 @@ private:
     std::vector<QWidget*> m_widgets; // in table order; nullptr when missing
     QStringList m_problems;
 };
+
+} // namespace programmer::app

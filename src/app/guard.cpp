@@ -7,14 +7,14 @@
 
 #include <exception>
 
-namespace ui {
+namespace programmer::app {
 
 QString currentErrorMessage() {
     try {
         throw;
-    } catch (const programmer::link::LinkError& error) {
+    } catch (const link::LinkError& error) {
         return error.message();
-    } catch (const programmer::link::TransferError& error) {
+    } catch (const link::TransferError& error) {
         return error.message();
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
@@ -37,4 +37,4 @@ bool guarded(UiSeams& seams, QWidget* parent, const std::function<void()>& comma
     return false;
 }
 
-} // namespace ui
+} // namespace programmer::app

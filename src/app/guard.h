@@ -5,9 +5,9 @@
 #include <functional>
 
 class QWidget;
-class UiSeams;
+namespace programmer::app {
 
-namespace ui {
+class UiSeams;
 
 // Runs one operator command. An error that escapes it ends the command where it arose and
 // is shown in the standard error box; the window then goes on as before.
@@ -18,4 +18,4 @@ bool guarded(UiSeams& seams, QWidget* parent, const std::function<void()>& comma
 // transfer's own message, what() of any other std::exception, empty for anything else.
 QString currentErrorMessage();
 
-} // namespace ui
+} // namespace programmer::app

@@ -14,6 +14,8 @@
 #include <initializer_list>
 #include <memory>
 
+using namespace programmer;
+
 namespace {
 
 // Whether argv holds `option`, alone or as "option=value".
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
     // which the page layout is made for; "-style NAME" still chooses another.
     if (!hasOption(argc, argv, "-style"))
         QApplication::setStyle(QStringLiteral("Windows"));
-    QApplication::setApplicationDisplayName(ui::applicationTitle());
+    QApplication::setApplicationDisplayName(app::applicationTitle());
 
     CommandLine commandLine;
     QCommandLineParser& parser = commandLine.parser;
@@ -113,18 +115,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QtUiSeams seams;
-    std::unique_ptr<MainWindow> window;
-    if (!ui::guarded(seams, nullptr, [&] {
-            ShellOptions options;
+    app::QtUiSeams seams;
+    std::unique_ptr<app::MainWindow> window;
+    if (!app::guarded(seams, nullptr, [&] {
+            app::ShellOptions options;
             options.extraPorts = parser.values(commandLine.port);
-            window = std::make_unique<MainWindow>(options);
+            window = std::make_unique<app::MainWindow>(options);
         }))
         return 0;
     window->show();
 
     if (parser.isSet(commandLine.screenshot)) {
-        const QString error = ui::writeScreenshots(*window, parser.value(commandLine.screenshot));
+        const QString error = app::writeScreenshots(*window, parser.value(commandLine.screenshot));
         if (!error.isEmpty()) {
             qCritical("%s", qPrintable(error));
             return 1;
@@ -135,6 +137,6 @@ int main(int argc, char** argv) {
     // error box stands over it.
     if (!files.isEmpty())
         QTimer::singleShot(0, window.get(), [&] { window->openConfigFile(files.first()); });
-    ui::guarded(seams, nullptr, [] { QApplication::exec(); });
+    app::guarded(seams, nullptr, [] { QApplication::exec(); });
     return 0;
 }

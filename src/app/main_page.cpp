@@ -15,6 +15,8 @@
 
 #include <array>
 
+namespace programmer::app {
+
 namespace {
 
 constexpr int kProgressMax = 256;
@@ -36,19 +38,19 @@ constexpr ButtonPlace kRead{"Read", "Чтение параметров", 332, 10
 
 QPushButton* button(QWidget* page, const ButtonPlace& place, bool enabled) {
     QPushButton* b =
-        ui::makeButton(page, QLatin1String(place.name), QString::fromUtf8(place.caption), place.x,
-                       place.y, place.width, place.height);
+        app::makeButton(page, QLatin1String(place.name), QString::fromUtf8(place.caption), place.x,
+                        place.y, place.width, place.height);
     b->setEnabled(enabled);
     return b;
 }
 
 // The transmit duration: "Длительность:" above the box, "мин" after it.
-QLineEdit* transmitDuration(QWidget* page, const cfg::MainState& initial) {
-    namespace cap = cfg::captions;
-    ui::makeLabel(page, pages::caption(cap::kTransmitDuration), 368, 336);
-    ui::makeLabel(page, pages::caption(cap::kMinutes), 420, 356);
-    return ui::makeEdit(page, QStringLiteral("Tr_len"), 368, 352, 49,
-                        QString::fromStdString(initial.transmitMinutes));
+QLineEdit* transmitDuration(QWidget* page, const image::MainState& initial) {
+    namespace cap = image::captions;
+    app::makeLabel(page, pages::caption(cap::kTransmitDuration), 368, 336);
+    app::makeLabel(page, pages::caption(cap::kMinutes), 420, 356);
+    return app::makeEdit(page, QStringLiteral("Tr_len"), 368, 352, 49,
+                         QString::fromStdString(initial.transmitMinutes));
 }
 
 void chainTabOrder(const std::vector<QWidget*>& order) {
@@ -71,18 +73,18 @@ MainPage buildMainPage() {
     m.page = page;
 
     // Connection frame.
-    ui::makeBevel(page, QStringLiteral("Bevel1"), 8, 8, 313, 129);
-    ui::makeLabel(page, QStringLiteral("Порт :"), 16, 20, QStringLiteral("Label1"));
+    app::makeBevel(page, QStringLiteral("Bevel1"), 8, 8, 313, 129);
+    app::makeLabel(page, QStringLiteral("Порт :"), 16, 20, QStringLiteral("Label1"));
     m.comSelect = new QComboBox(page);
     m.comSelect->setObjectName(QStringLiteral("ComSelect"));
     m.comSelect->setEditable(false);
     m.comSelect->setFocusPolicy(Qt::StrongFocus);
-    m.comSelect->setGeometry(56, 16, 97, ui::kComboHeight);
+    m.comSelect->setGeometry(56, 16, 97, app::kComboHeight);
     m.connect = button(page, kConnect, true);
     m.disconnect = button(page, kDisconnect, false);
-    ui::makeLabel(page, QStringLiteral("Состояние :"), 16, 112, QStringLiteral("Label3"));
+    app::makeLabel(page, QStringLiteral("Состояние :"), 16, 112, QStringLiteral("Label3"));
     m.status =
-        ui::makeLabel(page, QStringLiteral("Отключено"), 80, 112, QStringLiteral("LabelStat"));
+        app::makeLabel(page, QStringLiteral("Отключено"), 80, 112, QStringLiteral("LabelStat"));
     m.status->setMinimumWidth(225); // room for the longest result without resizing
     m.status->adjustSize();
     m.timeSync = button(page, kTimeSync, false);
@@ -95,35 +97,35 @@ MainPage buildMainPage() {
     m.progress->setGeometry(164, 72, 141, 16);
 
     // File and device frame.
-    ui::makeBevel(page, QStringLiteral("Bevel3"), 324, 8, 153, 129);
+    app::makeBevel(page, QStringLiteral("Bevel3"), 324, 8, 153, 129);
     m.save = button(page, kSave, true);
     m.load = button(page, kLoad, true);
     m.write = button(page, kWrite, false);
     m.read = button(page, kRead, false);
 
     // Device-state frames, top to bottom: stop, transmit, record.
-    const cfg::MainState initial;
-    const ui::StateFrame stop = ui::buildStateFrame(
+    const image::MainState initial;
+    const app::StateFrame stop = app::buildStateFrame(
         page, {QStringLiteral("Bevel4"), QRect(8, 140, 469, 137),
-               pages::caption(cfg::captions::kStopState), QStringLiteral("stop"), 161,
+               pages::caption(image::captions::kStopState), QStringLiteral("stop"), 161,
                initial.stopLevels, QStringLiteral("S_"), initial.stopNoScan,
                QStringLiteral("Stop_sleep"), QPoint(12, 256), initial.stopSleep});
-    const ui::StateFrame transmit =
-        ui::buildStateFrame(page, {QStringLiteral("Bevel6"),
-                                   QRect(8, 280, 469, 121),
-                                   pages::caption(cfg::captions::kTransmitState),
-                                   QStringLiteral("tr"),
-                                   301,
-                                   initial.transmitLevels,
-                                   QString(),
-                                   {},
-                                   QStringLiteral("Tx_sleep"),
-                                   QPoint(368, 376),
-                                   initial.transmitSleep});
+    const app::StateFrame transmit =
+        app::buildStateFrame(page, {QStringLiteral("Bevel6"),
+                                    QRect(8, 280, 469, 121),
+                                    pages::caption(image::captions::kTransmitState),
+                                    QStringLiteral("tr"),
+                                    301,
+                                    initial.transmitLevels,
+                                    QString(),
+                                    {},
+                                    QStringLiteral("Tx_sleep"),
+                                    QPoint(368, 376),
+                                    initial.transmitSleep});
     QLineEdit* duration = transmitDuration(page, initial);
-    const ui::StateFrame record = ui::buildStateFrame(
+    const app::StateFrame record = app::buildStateFrame(
         page, {QStringLiteral("Bevel5"), QRect(8, 404, 469, 137),
-               pages::caption(cfg::captions::kRecordState), QStringLiteral("wr"), 425,
+               pages::caption(image::captions::kRecordState), QStringLiteral("wr"), 425,
                initial.recordLevels, QStringLiteral("R_"), initial.recordNoScan,
                QStringLiteral("Rec_sleep"), QPoint(12, 520), initial.recordSleep});
 
@@ -145,3 +147,5 @@ MainPage buildMainPage() {
     chainTabOrder(order);
     return m;
 }
+
+} // namespace programmer::app

@@ -6,6 +6,8 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
+namespace programmer::app {
+
 // The page "Основные параметры": the connection frame, the file and device frame and the
 // three device-state frames. Builds the page's controls and gives the window the ones its
 // commands use; every control also carries its form name as objectName.
@@ -29,3 +31,5 @@ struct MainPage {
 };
 
 MainPage buildMainPage();
+
+} // namespace programmer::app

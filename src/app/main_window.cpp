@@ -22,6 +22,8 @@
 
 #include <stdexcept>
 
+namespace programmer::app {
+
 namespace {
 
 constexpr QSize kClientSize(530, 654);
@@ -50,7 +52,7 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
     // start and the dialogs and message boxes match the window.
     QApplication::setFont(formFont());
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(ui::applicationTitle());
+    setWindowTitle(app::applicationTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -84,9 +86,9 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::fillPortList(const QStringList& extraPorts) {
-    const QStringList entries = ui::portEntries(ui::systemPortNames(), extraPorts);
+    const QStringList entries = app::portEntries(app::systemPortNames(), extraPorts);
     m_main.comSelect->addItems(entries);
-    const int chosen = ui::initialPortEntry(entries, extraPorts);
+    const int chosen = app::initialPortEntry(entries, extraPorts);
     m_main.comSelect->setCurrentIndex(chosen);
     if (chosen >= 0)
         m_link.setPortName(entries.at(chosen));
@@ -95,7 +97,7 @@ void MainWindow::fillPortList(const QStringList& extraPorts) {
 // The selector is bound to the link's port name: a new choice applies at once and reopens
 // an open port. The shell state and the status line stay as they are.
 void MainWindow::choosePort(const QString& name) {
-    ui::guarded(*m_seams, this, [&] { m_link.setPortName(name); });
+    app::guarded(*m_seams, this, [&] { m_link.setPortName(name); });
 }
 
 void MainWindow::setConnectedState(bool connected) {
@@ -123,13 +125,13 @@ template <class Transfer> auto MainWindow::moveBytes(Transfer&& transfer) {
     return transfer(std::function<void()>([this] { stepProgress(); }));
 }
 
-cfg::Image MainWindow::formImage() const {
-    return cfg::encode(m_binding->read());
+image::Image MainWindow::formImage() const {
+    return image::encode(m_binding->read());
 }
 
-void MainWindow::showImage(const cfg::Image& image) {
-    cfg::Settings settings = m_binding->read();
-    cfg::decode(image, settings);
+void MainWindow::showImage(const image::Image& image) {
+    image::Settings settings = m_binding->read();
+    image::decode(image, settings);
     m_binding->write(settings);
     m_pages->applyAlarmEnableRules();
     resetProgress();
@@ -142,7 +144,7 @@ void MainWindow::ConnectClick() {
     try {
         m_link.open();
         setConnectedState(true);
-        programmer::link::probe(m_link);
+        link::probe(m_link);
         setStatus(QStringLiteral("Подключено"));
     } catch (const std::exception&) {
         setStatus(QStringLiteral("Ошибка 0"));
@@ -156,39 +158,39 @@ void MainWindow::DisconnectClick() {
 }
 
 void MainWindow::TimeSyncClick() {
-    ui::guarded(*m_seams, this, [&] {
-        const bool set = programmer::link::setClock(m_link, m_now);
+    app::guarded(*m_seams, this, [&] {
+        const bool set = link::setClock(m_link, m_now);
         setStatus(set ? QStringLiteral("Синхронизировано") : QStringLiteral("Ошибка"));
     });
 }
 
 void MainWindow::Button1Click() {
-    ui::guarded(*m_seams, this, [&] {
-        const std::optional<programmer::link::ClockReading> reading = programmer::link::queryClock(m_link);
-        setStatus(reading ? programmer::link::formatClock(*reading) : QStringLiteral("Ошибка"));
+    app::guarded(*m_seams, this, [&] {
+        const std::optional<link::ClockReading> reading = link::queryClock(m_link);
+        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"));
     });
 }
 
 void MainWindow::WriteClick() {
-    ui::guarded(*m_seams, this, [&] {
-        const cfg::Image image = formImage();
-        moveBytes([&](const auto& step) { programmer::link::writeImage(m_link, image, step); });
+    app::guarded(*m_seams, this, [&] {
+        const image::Image image = formImage();
+        moveBytes([&](const auto& step) { link::writeImage(m_link, image, step); });
         m_seams->showDone(this);
     });
 }
 
 void MainWindow::ReadClick() {
-    ui::guarded(*m_seams, this, [&] {
-        showImage(moveBytes([&](const auto& step) { return programmer::link::readImage(m_link, step); }));
+    app::guarded(*m_seams, this, [&] {
+        showImage(moveBytes([&](const auto& step) { return link::readImage(m_link, step); }));
     });
 }
 
 void MainWindow::SaveClick() {
-    ui::guarded(*m_seams, this, [&] {
-        const QString name = ui::withConfigSuffix(m_seams->saveFileName(this));
+    app::guarded(*m_seams, this, [&] {
+        const QString name = app::withConfigSuffix(m_seams->saveFileName(this));
         if (name.isEmpty())
             return;
-        const cfg::Image image = formImage();
+        const image::Image image = formImage();
         const QString error =
             moveBytes([&](const auto& step) { return file::saveConfigFile(name, image, step); });
         if (!error.isEmpty())
@@ -204,7 +206,7 @@ void MainWindow::LoadClick() {
 }
 
 void MainWindow::openConfigFile(const QString& path) {
-    ui::guarded(*m_seams, this, [&] {
+    app::guarded(*m_seams, this, [&] {
         const file::ImageLoad loaded =
             moveBytes([&](const auto& step) { return file::loadConfigFile(path, step); });
         if (!loaded.image)
@@ -217,3 +219,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_link.close();
     QWidget::closeEvent(event);
 }
+
+} // namespace programmer::app

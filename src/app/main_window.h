@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace programmer::app {
+
 class FormBinding;
 class PageControl;
 class SettingsPages;
@@ -20,7 +22,7 @@ class UiSeams;
 // by the system), the local time source and the operator-facing dialogs.
 struct ShellOptions {
     QStringList extraPorts; // added to the port list; the last one is selected
-    programmer::link::Clock now = &QDateTime::currentDateTime;
+    link::Clock now = &QDateTime::currentDateTime;
     UiSeams* seams = nullptr; // not owned; nullptr: the real dialogs and message boxes
 };
 
@@ -35,7 +37,7 @@ public:
 
     PageControl* pageControl() const { return m_pageControl; }
     const FormBinding& binding() const { return *m_binding; }
-    const programmer::link::SerialLink& serialLink() const { return m_link; }
+    const link::SerialLink& serialLink() const { return m_link; }
 
     // Loads the configuration file at `path` onto the form, as the Load command does once
     // its dialog has given a name: the completion message on success, the error box when
@@ -69,15 +71,17 @@ private:
     template <class Transfer> auto moveBytes(Transfer&& transfer);
     // The closing steps of a read and a load: decode onto the form, apply the alarm enable
     // rules, reset the progress bar, run the visibility handlers, show the completion message.
-    void showImage(const cfg::Image& image);
-    cfg::Image formImage() const;
+    void showImage(const image::Image& image);
+    image::Image formImage() const;
 
     std::unique_ptr<UiSeams> m_ownSeams;
     UiSeams* m_seams;
-    programmer::link::Clock m_now;
-    programmer::link::SerialLink m_link;
+    link::Clock m_now;
+    link::SerialLink m_link;
     PageControl* m_pageControl;
     MainPage m_main;
     std::unique_ptr<SettingsPages> m_pages;
     std::unique_ptr<FormBinding> m_binding;
 };
+
+} // namespace programmer::app

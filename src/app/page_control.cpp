@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace programmer::app {
+
 namespace {
 
 // One tab, drawn by the style as a tab of a tab bar.
@@ -168,3 +170,5 @@ void PageControl::layoutTabs() {
     m_rowCount = int(rows.size());
     m_tabs->setFixedHeight(y);
 }
+
+} // namespace programmer::app

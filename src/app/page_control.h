@@ -5,6 +5,8 @@
 class QButtonGroup;
 class QStackedWidget;
 
+namespace programmer::app {
+
 // A page control whose tabs wrap into several rows when they do not fit in one, as a
 // multi-line tab control does: rows fill the whole width, and the row of the current page
 // sits next to the page. Pages are plain widgets; each keeps its own objectName (TabSheet...).
@@ -38,3 +40,5 @@ private:
     QButtonGroup* m_group;
     int m_rowCount = 0;
 };
+
+} // namespace programmer::app

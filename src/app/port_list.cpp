@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace programmer::app {
 
 QStringList portEntries(const QStringList& systemPorts, const QStringList& extraPorts) {
     QStringList entries = systemPorts + extraPorts;
@@ -33,4 +33,4 @@ QStringList systemPortNames() {
     return names;
 }
 
-} // namespace ui
+} // namespace programmer::app

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace ui {
+namespace programmer::app {
 
 // The entries of the port selector: the system's ports by their short names (ttyS0,
 // ttyUSB0; the serial layer opens them under /dev) and the names given on the command
@@ -17,4 +17,4 @@ int initialPortEntry(const QStringList& entries, const QStringList& extraPorts);
 // The names of the serial ports the system has now.
 QStringList systemPortNames();
 
-} // namespace ui
+} // namespace programmer::app

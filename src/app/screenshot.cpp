@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 
-namespace ui {
+namespace programmer::app {
 
 namespace {
 
@@ -77,4 +77,4 @@ QString writeScreenshots(MainWindow& window, const QString& dirPath) {
     return {};
 }
 
-} // namespace ui
+} // namespace programmer::app

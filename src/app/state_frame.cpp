@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-namespace ui {
+namespace programmer::app {
 
 namespace {
 constexpr int kRowLabelLeft = 16;
@@ -31,23 +31,23 @@ StateFrame buildStateFrame(QWidget* page, const StateFrameShape& shape) {
     for (int n = 1; n <= 4; ++n) {
         const QString digit = QString::number(n);
         const int top = shape.firstRowTop + (n - 1) * kRowStep;
-        makeLabel(page, pages::caption(cfg::captions::levelRow(n)), kRowLabelLeft,
+        makeLabel(page, pages::caption(image::captions::levelRow(n)), kRowLabelLeft,
                   top + kLabelDrop);
         frame.rows.push_back(makeCombo(page, QStringLiteral("Port%1_%2_st").arg(digit, shape.state),
-                                       kLevelLeft, top, kLevelWidth, cfg::levelItems(),
+                                       kLevelLeft, top, kLevelWidth, image::levelItems(),
                                        shape.levels[n - 1]));
         if (!shape.noScanPrefix.isEmpty()) {
             QCheckBox* noScan = makeCheck(page, shape.noScanPrefix + digit + QStringLiteral("ns"),
-                                          pages::caption(cfg::captions::noScan(n)), kNoScanLeft,
+                                          pages::caption(image::captions::noScan(n)), kNoScanLeft,
                                           top + (kComboHeight - kCheckHeight) / 2, kNoScanWidth);
             noScan->setChecked(shape.noScan[n - 1]);
             frame.rows.push_back(noScan);
         }
     }
-    frame.sleep = makeCheck(page, shape.sleepName, pages::caption(cfg::captions::kSleep),
+    frame.sleep = makeCheck(page, shape.sleepName, pages::caption(image::captions::kSleep),
                             shape.sleepPos.x(), shape.sleepPos.y(), kSleepWidth);
     frame.sleep->setChecked(shape.sleep);
     return frame;
 }
 
-} // namespace ui
+} // namespace programmer::app

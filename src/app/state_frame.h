@@ -12,7 +12,7 @@
 class QCheckBox;
 class QWidget;
 
-namespace ui {
+namespace programmer::app {
 
 // The shape shared by the three device-state frames of the main page: a sunken frame,
 // a heading, four rows "Выход 1 :" .. "Выход 4 :" each with a level list, optionally
@@ -23,7 +23,7 @@ struct StateFrameShape {
     QString heading;      // e.g. "Состояние \"стоп\" : "
     QString state;        // level list names are "Port" + n + "_" + state + "_st"
     int firstRowTop = 0;  // top of the first level list; rows are 24 px apart
-    cfg::Levels levels;   // initial level of each output
+    image::Levels levels; // initial level of each output
     QString noScanPrefix; // no-scan boxes are prefix + n + "ns"; empty: none
     std::array<bool, 4> noScan{};
     QString sleepName; // the "Перейти в Sleep" box
@@ -38,4 +38,4 @@ struct StateFrame {
 
 StateFrame buildStateFrame(QWidget* page, const StateFrameShape& shape);
 
-} // namespace ui
+} // namespace programmer::app

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-namespace ui {
+namespace programmer::app {
 
 QString applicationTitle() {
     return QStringLiteral("Программатор");
@@ -36,16 +36,14 @@ std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& messag
     return box;
 }
 
-} // namespace ui
-
 namespace {
 
 QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
-    dialog.setNameFilter(ui::configFileFilter());
+    dialog.setNameFilter(app::configFileFilter());
     if (mode == QFileDialog::AcceptSave) {
-        dialog.setDefaultSuffix(ui::configFileSuffix());
+        dialog.setDefaultSuffix(app::configFileSuffix());
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -66,9 +64,11 @@ QString QtUiSeams::openFileName(QWidget* parent) {
 }
 
 void QtUiSeams::showDone(QWidget* parent) {
-    ui::makeDoneBox(parent)->exec();
+    app::makeDoneBox(parent)->exec();
 }
 
 void QtUiSeams::showError(QWidget* parent, const QString& message) {
-    ui::makeErrorBox(parent, message)->exec();
+    app::makeErrorBox(parent, message)->exec();
 }
+
+} // namespace programmer::app

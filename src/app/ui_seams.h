@@ -7,6 +7,8 @@
 class QMessageBox;
 class QWidget;
 
+namespace programmer::app {
+
 // The window's only contacts with the operator outside its own controls: the two file
 // dialogs and the two modal message boxes. Tests put their own implementation here.
 class UiSeams {
@@ -33,8 +35,6 @@ public:
     void showError(QWidget* parent, const QString& message) override;
 };
 
-namespace ui {
-
 // The application title, also the caption of the standard error box.
 QString applicationTitle();
 
@@ -50,4 +50,4 @@ std::unique_ptr<QMessageBox> makeDoneBox(QWidget* parent);
 // one OK button.
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& message);
 
-} // namespace ui
+} // namespace programmer::app

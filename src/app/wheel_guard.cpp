@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
+namespace programmer::app {
+
 WheelGuard::WheelGuard(QObject* parent) : QObject(parent) {}
 
 WheelGuard* WheelGuard::install(QObject* owner) {
@@ -25,3 +27,5 @@ bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
 }
+
+} // namespace programmer::app

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace programmer::app {
+
 // Application-wide event filter: a drop-down list, an edit box or a spin box that does not
 // have the keyboard focus ignores the mouse wheel, so that scrolling over a page never
 // changes a setting by accident.
@@ -16,3 +18,5 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+} // namespace programmer::app

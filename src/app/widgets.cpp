@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace ui {
+namespace programmer::app {
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -31,7 +31,7 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int x, int y, int widt
 }
 
 QComboBox* makeCombo(QWidget* parent, const QString& name, int x, int y, int width,
-                     const cfg::ItemList& items, int index) {
+                     const image::ItemList& items, int index) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     for (const std::string& item : items)
@@ -68,4 +68,4 @@ QFrame* makeBevel(QWidget* parent, const QString& name, int x, int y, int width,
     return frame;
 }
 
-} // namespace ui
+} // namespace programmer::app

@@ -12,9 +12,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace programmer::app {
+
 // Small builders for the form's controls. Positions and sizes are pixels within the
 // parent, as the form's layout gives them; every control gets its form name as objectName.
-namespace ui {
 
 inline constexpr int kComboHeight = 21;
 inline constexpr int kEditHeight = 21;
@@ -25,7 +26,7 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int x, int y, int widt
                     const QString& text, int height = kEditHeight);
 // A drop-down list with a choice from its items only.
 QComboBox* makeCombo(QWidget* parent, const QString& name, int x, int y, int width,
-                     const cfg::ItemList& items, int index = 0);
+                     const image::ItemList& items, int index = 0);
 QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text, int x, int y,
                      int width);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, int x, int y,
@@ -35,4 +36,4 @@ QFrame* makeBevel(QWidget* parent, const QString& name, int x, int y, int width,
 
 QString fromUtf8(const std::string& text);
 
-} // namespace ui
+} // namespace programmer::app

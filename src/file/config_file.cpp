@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-namespace file {
+namespace programmer::file {
 
 namespace {
 
@@ -36,7 +36,7 @@ BytesResult loadBytes(const QString& path, qsizetype limit) {
     return {QByteArray::fromStdString(*loaded.bytes), {}};
 }
 
-QString saveConfigFile(const QString& path, const cfg::Image& image, const Progress& progress) {
+QString saveConfigFile(const QString& path, const image::Image& image, const Progress& progress) {
     QByteArray bytes;
     bytes.reserve(qsizetype(image.size()));
     for (const std::uint8_t byte : image) {
@@ -48,16 +48,17 @@ QString saveConfigFile(const QString& path, const cfg::Image& image, const Progr
 }
 
 ImageLoad loadConfigFile(const QString& path, const Progress& progress) {
-    const file::LoadResult loaded = loadFile(nativePath(path), cfg::kImageSize, SizeLimit::Prefix);
+    const file::LoadResult loaded =
+        loadFile(nativePath(path), image::kImageSize, SizeLimit::Prefix);
     if (!loaded.bytes)
         return {std::nullopt, loadError(path, QString::fromStdString(loaded.error))};
     const std::string& bytes = *loaded.bytes;
-    if (bytes.size() < cfg::kImageSize)
+    if (bytes.size() < image::kImageSize)
         return {std::nullopt, loadError(path, QStringLiteral("в нём %1 байт, а нужно %2")
                                                   .arg(bytes.size())
-                                                  .arg(cfg::kImageSize))};
-    cfg::Image image{};
-    for (std::size_t k = 0; k < cfg::kImageSize; ++k) {
+                                                  .arg(image::kImageSize))};
+    image::Image image{};
+    for (std::size_t k = 0; k < image::kImageSize; ++k) {
         image[k] = static_cast<std::uint8_t>(bytes[k]);
         if (progress)
             progress();
@@ -65,4 +66,4 @@ ImageLoad loadConfigFile(const QString& path, const Progress& progress) {
     return {image, {}};
 }
 
-} // namespace file
+} // namespace programmer::file

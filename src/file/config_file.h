@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace file {
+namespace programmer::file {
 
 using Progress = std::function<void()>; // called once per byte written or read
 
@@ -15,11 +15,12 @@ using Progress = std::function<void()>; // called once per byte written or read
 // was there before is left exactly as it was. A target that is not a regular file is
 // refused before anything is written. Returns an empty string on success, otherwise a
 // message that names the file and the reason.
-QString saveConfigFile(const QString& path, const cfg::Image& image, const Progress& progress = {});
+QString saveConfigFile(const QString& path, const image::Image& image,
+                       const Progress& progress = {});
 
 struct ImageLoad {
-    std::optional<cfg::Image> image; // set on success
-    QString error;                   // names the file and the reason otherwise
+    std::optional<image::Image> image; // set on success
+    QString error;                     // names the file and the reason otherwise
 };
 // Reads the file's first 256 bytes; anything but a regular file of at least 256 bytes is
 // refused without blocking.
@@ -34,4 +35,4 @@ struct BytesResult {
 // The whole file, refused unread when it is larger than `limit` bytes.
 BytesResult loadBytes(const QString& path, qsizetype limit);
 
-} // namespace file
+} // namespace programmer::file

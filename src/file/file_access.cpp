@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace file {
+namespace programmer::file {
 namespace {
 
 // Symbolic links followed before a chain counts as a loop (the kernel's own limit).
@@ -263,4 +263,4 @@ int openLog(const std::string& path, std::string& error, bool truncate) {
     return fd;
 }
 
-} // namespace file
+} // namespace programmer::file

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace file {
+namespace programmer::file {
 
 // Why a path cannot be used as a file to write: it names a directory, a FIFO, a socket, a
 // device node, or a chain of symbolic links that loops or ends at one of these; or its
@@ -43,4 +43,4 @@ LoadResult loadFile(const std::string& path, std::size_t limit, SizeLimit mode);
 // the same checks as a save. Returns the descriptor, or -1 with the reason in `error`.
 int openLog(const std::string& path, std::string& error, bool truncate = false);
 
-} // namespace file
+} // namespace programmer::file

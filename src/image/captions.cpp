@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace cfg::captions {
+namespace programmer::image::captions {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::string_view weekday(int day) {
     return day >= 0 && day < int(kDays.size()) ? kDays[std::size_t(day)] : std::string_view();
 }
 
-} // namespace cfg::captions
+} // namespace programmer::image::captions

@@ -6,7 +6,7 @@
 // captions, frame headings, group box titles, labels, check box texts and units. The window's
 // builders and the control table (and through it the command-line tool) read them from here,
 // so each text is written once. Every view refers to storage that lives as long as the program.
-namespace cfg::captions {
+namespace programmer::image::captions {
 
 // Tab captions of the main page control, first to last.
 inline constexpr int kPageCount = 10;
@@ -64,4 +64,4 @@ inline constexpr std::string_view kAlarmTime = "Время :";
 inline constexpr std::string_view kAlarmDays = "Дни :";
 std::string_view weekday(int day); // 0 = "Пн" .. 6 = "Вс"
 
-} // namespace cfg::captions
+} // namespace programmer::image::captions

@@ -2,7 +2,7 @@
 
 #include "pages/steps.h"
 
-namespace cfg {
+namespace programmer::image {
 
 // Both walks run in one fixed order over the image; the decoder's later input 1 steps depend
 // on the mode that byte 4 has set.
@@ -35,4 +35,4 @@ void decode(const Image& image, Settings& s) {
     steps::decodeNoScanFlags(image, s.main);
 }
 
-} // namespace cfg
+} // namespace programmer::image

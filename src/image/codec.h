@@ -3,7 +3,7 @@
 #include "image.h"
 #include "settings.h"
 
-namespace cfg {
+namespace programmer::image {
 
 // Builds the configuration image from every setting, shown or hidden. The image starts
 // zero-filled; bytes that no setting uses stay 0.
@@ -15,4 +15,4 @@ Image encode(const Settings& settings);
 // Accepts any 256 bytes.
 void decode(const Image& image, Settings& settings);
 
-} // namespace cfg
+} // namespace programmer::image

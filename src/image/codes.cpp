@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-namespace cfg {
+namespace programmer::image {
 
 namespace {
 // The bit of position `slot` (0..3) of a one-hot nibble, highest bit first.
@@ -128,4 +128,4 @@ void decodeEventPair(const std::uint8_t* block, EventPair& pair) {
     decodeReactions(block[kPairActionOffset], block + kPairRecordsOffset, reactionsOf(pair));
 }
 
-} // namespace cfg
+} // namespace programmer::image

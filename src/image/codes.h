@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace cfg {
+namespace programmer::image {
 
 // The two nibbles of a shared byte: the 1-->0 transition takes the high one,
 // the 0-->1 transition the low one.
@@ -62,4 +62,4 @@ inline constexpr int kPairRecordsOffset = 3;
 void encodeEventPair(const EventPair& pair, std::uint8_t* block);
 void decodeEventPair(const std::uint8_t* block, EventPair& pair);
 
-} // namespace cfg
+} // namespace programmer::image

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace cfg {
+namespace programmer::image {
 
 OutputBoxNames OutputNaming::output(int n) const {
     const std::string digit = std::to_string(n);
@@ -225,4 +225,4 @@ std::vector<ControlRef> controlsOf(Settings& s) {
     return t.take();
 }
 
-} // namespace cfg
+} // namespace programmer::image

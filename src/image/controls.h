@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace cfg {
+namespace programmer::image {
 
 // Where the window shows a control: each caption exactly as the window writes it (see
 // captions.h), empty where the control has none.
@@ -72,4 +72,4 @@ OutputNaming input2Events34(bool rise);
 OutputNaming alarm(int k); // k = 1..5
 } // namespace naming
 
-} // namespace cfg
+} // namespace programmer::image

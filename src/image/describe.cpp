@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace cfg {
+namespace programmer::image {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::vector<std::size_t> differingControls(const Settings& a, const Settings& b)
     return differing;
 }
 
-} // namespace cfg
+} // namespace programmer::image

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Settings as the window shows them, in words: for the command-line tool's dump and diff.
-namespace cfg {
+namespace programmer::image {
 
 // A control's value as the window shows it: a list's item text, an edit box's text, a check
 // box as "да" or "нет". A list index outside its items shows as the number.
@@ -37,4 +37,4 @@ std::string dumpText(const Settings& settings);
 // order, ascending.
 std::vector<std::size_t> differingControls(const Settings& a, const Settings& b);
 
-} // namespace cfg
+} // namespace programmer::image

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace cfg {
+namespace programmer::image {
 
 // The device's parameter block: the same 256 bytes on the serial line, in the device's
 // memory and in a configuration file.
 inline constexpr std::size_t kImageSize = 256;
 using Image = std::array<std::uint8_t, kImageSize>;
 
-} // namespace cfg
+} // namespace programmer::image

@@ -1,6 +1,6 @@
 #include "items.h"
 
-namespace cfg {
+namespace programmer::image {
 
 const ItemList& levelItems() {
     static const ItemList items{"0", "1", "Z"};
@@ -30,4 +30,4 @@ const ItemList& input1ModeItems() {
     return items;
 }
 
-} // namespace cfg
+} // namespace programmer::image

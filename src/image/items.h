@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace cfg {
+namespace programmer::image {
 
 // Item texts of the drop-down lists, in index order (UTF-8). Shared by the window and
 // the command-line tool so that both agree on what an index means.
@@ -15,4 +15,4 @@ const ItemList& simpleActionItems(); // inputs 3 and 4: "Нет действий
 const ItemList& modeItems(); // "Нет действия" .. "Формировать импульсы"
 const ItemList& input1ModeItems(); // "Обычный", "Измерение частоты", "Прием посылок"
 
-} // namespace cfg
+} // namespace programmer::image

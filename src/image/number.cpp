@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace cfg {
+namespace programmer::image {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string fromByte(std::uint8_t byte, int factor) {
     return std::to_string(byte * factor);
 }
 
-} // namespace cfg
+} // namespace programmer::image

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace cfg {
+namespace programmer::image {
 
 // Reads a text as a whole number: leading blanks skipped, then an optional sign and
 // decimal digits, or a "$", "x", "X", "0x" or "0X" prefix and one to eight hex digits
@@ -29,4 +29,4 @@ inline std::string countText(std::uint8_t byte) {
     return fromByte(byte);
 }
 
-} // namespace cfg
+} // namespace programmer::image

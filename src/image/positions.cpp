@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace cfg {
+namespace programmer::image {
 
 namespace {
 
@@ -151,4 +151,4 @@ const std::vector<std::vector<std::size_t>>& positionsOfControls() {
     return positionMap().positionsOf;
 }
 
-} // namespace cfg
+} // namespace programmer::image

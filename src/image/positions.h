@@ -5,7 +5,7 @@
 
 // Which image bytes store which controls, found by running the codec itself rather than
 // written down a second time.
-namespace cfg {
+namespace programmer::image {
 
 // For each of the 256 image positions, the controls whose values the byte stores, as indices
 // into the controlsOf order, ascending. Reserved bytes and bytes no control uses are empty.
@@ -16,4 +16,4 @@ const std::vector<std::vector<std::size_t>>& controlsAtPositions();
 // The "Перейти в Sleep" boxes, which the image does not carry, have none.
 const std::vector<std::vector<std::size_t>>& positionsOfControls();
 
-} // namespace cfg
+} // namespace programmer::image

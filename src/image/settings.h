@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace cfg {
+namespace programmer::image {
 
 // Every setting that the configuration image carries, held as the form holds it:
 // a drop-down list as its item index, an edit box as its raw text (converted only when
@@ -122,4 +122,4 @@ struct Settings {
     std::array<Alarm, 5> alarms;
 };
 
-} // namespace cfg
+} // namespace programmer::image

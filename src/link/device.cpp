@@ -10,7 +10,7 @@ namespace {
 
 using namespace protocol;
 
-constexpr int kImageSize = int(cfg::kImageSize);
+constexpr int kImageSize = int(image::kImageSize);
 
 QByteArray oneByte(char byte) {
     return QByteArray(1, byte);
@@ -114,7 +114,7 @@ QString formatClockText(const ClockReading& reading) {
            QLatin1Char(':') + two(reading.minute) + QLatin1Char(':') + two(reading.second);
 }
 
-void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progress) {
+void writeImage(SerialLink& link, const image::Image& image, const Progress& progress) {
     bool answered = false;
     try {
         // A byte left over from an earlier exchange must never pass for the echo of byte 0.
@@ -137,10 +137,10 @@ void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progr
     }
 }
 
-cfg::Image readImage(SerialLink& link, const Progress& progress) {
+image::Image readImage(SerialLink& link, const Progress& progress) {
     link.purge();
     link.write(oneByte(kImageRead));
-    cfg::Image image{};
+    image::Image image{};
     for (int position = 0; position < kImageSize; ++position) {
         report(progress);
         const QByteArray byte = link.read(1);

@@ -50,10 +50,10 @@ QString formatClockText(const ClockReading& reading);
 // was sent protocol::kSendsPerByte times without a matching echo, stops the transfer with
 // TransferError. When the device had answered before the transfer stopped, it is still
 // inside its write command: the message says that it must be restarted.
-void writeImage(SerialLink& link, const cfg::Image& image, const Progress& progress = {});
+void writeImage(SerialLink& link, const image::Image& image, const Progress& progress = {});
 
 // Image read: purge, "R", then 256 bytes. Stops with TransferError at the first byte that
 // does not arrive within its read timeout, saying how many of the 256 arrived.
-cfg::Image readImage(SerialLink& link, const Progress& progress = {});
+image::Image readImage(SerialLink& link, const Progress& progress = {});
 
 } // namespace programmer::link

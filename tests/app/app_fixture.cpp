@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <variant>
 
+namespace programmer::app {
+
 QString Shell::status() const {
     return find<QLabel>(QStringLiteral("LabelStat"))->text();
 }
@@ -42,17 +44,17 @@ public:
         for (int output = 0; output < 4; ++output)
             bytes({0x00, 1, 1, 1, 1, 1, 1});
     }
-    cfg::Image take() const { return m_image; }
+    image::Image take() const { return m_image; }
     std::size_t pos() const { return m_pos; }
 
 private:
-    cfg::Image m_image{};
+    image::Image m_image{};
     std::size_t m_pos = 0;
 };
 
 } // namespace
 
-cfg::Image initialFormImage() {
+image::Image initialFormImage() {
     ImageWriter w;
     w.bytes({0x0F, 0x0F, 0x0F, 0x0C, 0x80});
     w.eventPair(1); // input 1, events 1 and 2
@@ -70,13 +72,13 @@ cfg::Image initialFormImage() {
     return w.take();
 }
 
-QByteArray toBytes(const cfg::Image& image) {
+QByteArray toBytes(const image::Image& image) {
     return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
 }
 
-QStringList describe(cfg::Settings settings) {
+QStringList describe(image::Settings settings) {
     QStringList lines;
-    for (const cfg::ControlRef& ref : cfg::controlsOf(settings)) {
+    for (const image::ControlRef& ref : image::controlsOf(settings)) {
         const QString value = std::visit(
             [](auto* field) {
                 using T = std::remove_pointer_t<decltype(field)>;
@@ -90,3 +92,5 @@ QStringList describe(cfg::Settings settings) {
     }
     return lines;
 }
+
+} // namespace programmer::app

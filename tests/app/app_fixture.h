@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace programmer::app {
+
 // Answers the window's dialogs and records its messages instead of showing them.
 class RecordingSeams : public UiSeams {
 public:
@@ -60,9 +62,11 @@ struct Shell {
 };
 
 // The image of a form at its initial state, byte for byte as the file format describes it.
-cfg::Image initialFormImage();
+image::Image initialFormImage();
 
-QByteArray toBytes(const cfg::Image& image);
+QByteArray toBytes(const image::Image& image);
 
 // "name=value" for every control of the settings table, to compare two settings values.
-QStringList describe(cfg::Settings settings);
+QStringList describe(image::Settings settings);
+
+} // namespace programmer::app

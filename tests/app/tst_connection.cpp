@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 const QStringList kDisconnected{"ComSelect", "Connect", "Save", "Load"};
@@ -78,7 +81,7 @@ void TestConnection::connectFailureLeavesTheShellDisconnected() {
     QFETCH(bool, held);
     EmulatorProcess device;
     QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    programmer::link::SerialLink other;
+    link::SerialLink other;
     other.setPortName(device.portName());
     if (held)
         other.open();
@@ -102,7 +105,7 @@ void TestConnection::closingTheWindowClosesThePort() {
 
     QVERIFY(shell.window.close());
     QVERIFY(!shell.window.serialLink().isOpen());
-    programmer::link::SerialLink other;
+    link::SerialLink other;
     other.setPortName(device.portName());
     other.open();
     QVERIFY(other.isOpen());
@@ -124,7 +127,7 @@ void TestConnection::choosingAnotherPortReopensTheLink() {
     QCOMPARE(shell.status(), QStringLiteral("Подключено"));
     QCOMPARE(shell.enabledCommands(), kConnected);
     // The second port is free again, and the commands reach the first device.
-    programmer::link::SerialLink other;
+    link::SerialLink other;
     other.setPortName(second.portName());
     other.open();
     click(shell, "Button1");

@@ -13,12 +13,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 // An image away from the initial form: record-state output 2 at "1", input 4 not scanned,
 // alarm 1 switching to the stop state.
-cfg::Image fileImage() {
-    cfg::Image image = initialFormImage();
+image::Image fileImage() {
+    image::Image image = initialFormImage();
     image[1] = 0x20;
     image[135 + 3] = 0x40;
     image[242] = 0x90;
@@ -26,8 +29,8 @@ cfg::Image fileImage() {
 }
 
 QStringList fileSettings() {
-    cfg::Settings settings;
-    cfg::decode(fileImage(), settings);
+    image::Settings settings;
+    image::decode(fileImage(), settings);
     return describe(settings);
 }
 
@@ -97,8 +100,8 @@ void TestFileArgument::unusableFileIsRefused() {
     QCOMPARE(shell.seams.errors.size(), 1);
     QVERIFY2(shell.seams.errors.first().contains(path), qPrintable(shell.seams.errors.first()));
     QCOMPARE(shell.seams.doneMessages, 0);
-    QCOMPARE(describe(shell.window.binding().read()), describe(cfg::Settings{}));
-    QCOMPARE(toBytes(cfg::encode(shell.window.binding().read())), toBytes(initialFormImage()));
+    QCOMPARE(describe(shell.window.binding().read()), describe(image::Settings{}));
+    QCOMPARE(toBytes(image::encode(shell.window.binding().read())), toBytes(initialFormImage()));
     QCOMPARE(shell.progress(), 0);
 }
 

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 void click(const Shell& shell, const char* button) {
@@ -39,8 +42,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // A file image away from the initial form: record-state output 2 at "1", the others at "0",
 // record-state input 1 and 4 not scanned, alarm 1's action switching to the stop state
 // (which hides its output boxes).
-cfg::Image fileImage() {
-    cfg::Image image = initialFormImage();
+image::Image fileImage() {
+    image::Image image = initialFormImage();
     image[1] = 0x20;
     image[135 + 3] = 0x40;
     image[242] = 0x90;
@@ -173,7 +176,7 @@ void TestFileCommands::loadShowsTheFilesImage() {
     writeFile(path(QStringLiteral("in.cff")), toBytes(fileImage()) + QByteArray(44, '\xFF'));
     shell.seams.nextOpenName = path(QStringLiteral("in.cff"));
     shell.find<QCheckBox>("Rec_sleep")->setChecked(true);
-    const QString alarmBox = QString::fromStdString(cfg::naming::alarm(1).output(1).box);
+    const QString alarmBox = QString::fromStdString(image::naming::alarm(1).output(1).box);
     QVERIFY(!shell.find(alarmBox)->isHidden());
     QSignalSpy progress(shell.find<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
 
@@ -182,9 +185,9 @@ void TestFileCommands::loadShowsTheFilesImage() {
     QCOMPARE(shell.seams.doneMessages, 1);
     QCOMPARE(progress.count(), 257);
     QCOMPARE(shell.progress(), 0);
-    cfg::Settings expected;
+    image::Settings expected;
     expected.main.recordSleep = true;
-    cfg::decode(fileImage(), expected);
+    image::decode(fileImage(), expected);
     QCOMPARE(describe(shell.window.binding().read()), describe(expected));
     QCOMPARE(shell.find<QComboBox>("Port2_wr_st")->currentText(), QStringLiteral("1"));
     QVERIFY(shell.find<QCheckBox>("R_4ns")->isChecked());
@@ -255,7 +258,7 @@ void TestFileCommands::loadAppliesEveryVisibilityAndEnableRule() {
         shell.find<QComboBox>(QLatin1String(name))->setCurrentIndex(2);
     shell.find<QCheckBox>("Alrm3_en")->setChecked(true);
 
-    cfg::Image image = initialFormImage();
+    image::Image image = initialFormImage();
     image[7] = 0x21;       // P1_act_l 2, P1_act_h 3
     image[75] = 0x84;      // P11_act_l 0, P11_act_h 1
     image[44] = 0x18;      // P2_act_l 3, P2_act_h 0
@@ -273,21 +276,21 @@ void TestFileCommands::loadAppliesEveryVisibilityAndEnableRule() {
 
     struct Rule {
         QString list;
-        cfg::OutputNaming boxes;
+        image::OutputNaming boxes;
     };
-    std::vector<Rule> rules{{"P1_act_l", cfg::naming::input1Events12(false)},
-                            {"P1_act_h", cfg::naming::input1Events12(true)},
-                            {"P11_act_l", cfg::naming::input1Events34(false)},
-                            {"P11_act_h", cfg::naming::input1Events34(true)},
-                            {"P1_act_fr_on", cfg::naming::input1FreqOn()},
-                            {"P1_act_fr_off", cfg::naming::input1FreqOff()},
-                            {"P1_act_PP", cfg::naming::input1Packet()},
-                            {"P2_act_l", cfg::naming::input2Events12(false)},
-                            {"P2_act_h", cfg::naming::input2Events12(true)},
-                            {"P21_act_l", cfg::naming::input2Events34(false)},
-                            {"P21_act_h", cfg::naming::input2Events34(true)}};
+    std::vector<Rule> rules{{"P1_act_l", image::naming::input1Events12(false)},
+                            {"P1_act_h", image::naming::input1Events12(true)},
+                            {"P11_act_l", image::naming::input1Events34(false)},
+                            {"P11_act_h", image::naming::input1Events34(true)},
+                            {"P1_act_fr_on", image::naming::input1FreqOn()},
+                            {"P1_act_fr_off", image::naming::input1FreqOff()},
+                            {"P1_act_PP", image::naming::input1Packet()},
+                            {"P2_act_l", image::naming::input2Events12(false)},
+                            {"P2_act_h", image::naming::input2Events12(true)},
+                            {"P21_act_l", image::naming::input2Events34(false)},
+                            {"P21_act_h", image::naming::input2Events34(true)}};
     for (int k = 1; k <= 5; ++k)
-        rules.push_back({QStringLiteral("Alrm%1_act").arg(k), cfg::naming::alarm(k)});
+        rules.push_back({QStringLiteral("Alrm%1_act").arg(k), image::naming::alarm(k)});
     int hidden = 0;
     for (const Rule& rule : rules) {
         const bool atZero = shell.find<QComboBox>(rule.list)->currentIndex() == 0;
@@ -315,8 +318,8 @@ void TestFileCommands::saveAndWriteCarryTheSameBytes() {
     EmulatorProcess device;
     QVERIFY2(device.isReady(), qPrintable(device.errorString()));
     Shell shell({device.portName()});
-    cfg::Settings settings;
-    cfg::decode(fileImage(), settings);
+    image::Settings settings;
+    image::decode(fileImage(), settings);
     settings.main.transmitMinutes = "1275";
     settings.input1.events12.fall.time = "-100";
     shell.window.binding().write(settings);

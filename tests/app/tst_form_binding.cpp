@@ -13,14 +13,17 @@
 
 #include <variant>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 // Every control away from its initial value: the next list item, another number, the
 // other check state; a time box gets a full time.
-cfg::Settings changedSettings() {
-    cfg::Settings settings;
+image::Settings changedSettings() {
+    image::Settings settings;
     int n = 0;
-    for (const cfg::ControlRef& ref : cfg::controlsOf(settings)) {
+    for (const image::ControlRef& ref : image::controlsOf(settings)) {
         ++n;
         if (auto* index = std::get_if<int*>(&ref.value))
             **index = (**index + 1) % int(ref.items->size());
@@ -68,12 +71,12 @@ void TestFormBinding::everyControlHasAWidgetOfItsKind() {
 
 void TestFormBinding::initialFormReadsAsInitialSettings() {
     Shell shell;
-    QCOMPARE(describe(shell.window.binding().read()), describe(cfg::Settings{}));
+    QCOMPARE(describe(shell.window.binding().read()), describe(image::Settings{}));
 }
 
 void TestFormBinding::writtenSettingsReadBack() {
     Shell shell;
-    const cfg::Settings changed = changedSettings();
+    const image::Settings changed = changedSettings();
     shell.window.binding().write(changed);
     QCOMPARE(describe(shell.window.binding().read()), describe(changed));
     // The widgets themselves show the values.
@@ -98,7 +101,7 @@ void TestFormBinding::editWithFormTextGoesThroughIt() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Form controls without a widget"));
     const FormBinding binding(&form);
 
-    cfg::Settings settings;
+    image::Settings settings;
     settings.main.transmitMinutes = "45";
     binding.write(settings);
     QCOMPARE(edit->formText(), QStringLiteral("45"));
@@ -116,17 +119,17 @@ void TestFormBinding::missingAndWrongWidgetsAreReported() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Form controls without a widget"));
     const FormBinding binding(&form);
 
-    cfg::Settings scratch;
-    const auto tableSize = cfg::controlsOf(scratch).size();
+    image::Settings scratch;
+    const auto tableSize = image::controlsOf(scratch).size();
     QCOMPARE(binding.problems().size(), qsizetype(tableSize - 1));
     QVERIFY(binding.problems().contains(QStringLiteral("Tr_len: QCheckBox instead of QLineEdit")));
     QVERIFY(binding.problems().contains(QStringLiteral("Port2_stop_st: no widget")));
     // What is bound still works; the rest keeps its initial value.
-    cfg::Settings settings;
-    settings.main.stopLevels[0] = cfg::kLevel1;
+    image::Settings settings;
+    settings.main.stopLevels[0] = image::kLevel1;
     settings.main.transmitMinutes = "5";
     binding.write(settings);
-    QCOMPARE(binding.read().main.stopLevels[0], int(cfg::kLevel1));
+    QCOMPARE(binding.read().main.stopLevels[0], int(image::kLevel1));
     QCOMPARE(binding.read().main.transmitMinutes, std::string("60"));
 }
 

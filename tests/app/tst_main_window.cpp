@@ -21,6 +21,9 @@
 
 #include <stdexcept>
 
+using namespace programmer;
+using namespace programmer::app;
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -215,7 +218,7 @@ void TestMainWindow::tabOrderFollowsTheForm() {
 
 void TestMainWindow::doneBoxLooksAsSpecified() {
     QWidget parent;
-    const auto box = ui::makeDoneBox(&parent);
+    const auto box = app::makeDoneBox(&parent);
     QCOMPARE(box->text(), QStringLiteral("Готово"));
     QCOMPARE(box->windowTitle(), QStringLiteral("OK"));
     QCOMPARE(box->icon(), QMessageBox::NoIcon);
@@ -225,7 +228,7 @@ void TestMainWindow::doneBoxLooksAsSpecified() {
 
 void TestMainWindow::errorBoxLooksAsSpecified() {
     QWidget parent;
-    const auto box = ui::makeErrorBox(&parent, QStringLiteral("Порт занят"));
+    const auto box = app::makeErrorBox(&parent, QStringLiteral("Порт занят"));
     QCOMPARE(box->text(), QStringLiteral("Порт занят"));
     QCOMPARE(box->windowTitle(), QStringLiteral("Программатор"));
     QCOMPARE(box->icon(), QMessageBox::Critical);
@@ -247,12 +250,12 @@ void TestMainWindow::guardShowsEscapedErrors() {
     QFETCH(QString, message);
     RecordingSeams seams;
     bool finished = false;
-    const bool completed = ui::guarded(seams, nullptr, [&] {
+    const bool completed = app::guarded(seams, nullptr, [&] {
         switch (kind) {
         case 0:
-            throw programmer::link::LinkError(programmer::link::LinkError::Kind::Port, message);
+            throw link::LinkError(link::LinkError::Kind::Port, message);
         case 1:
-            throw programmer::link::TransferError(message);
+            throw link::TransferError(message);
         case 2:
             throw std::runtime_error(message.toStdString());
         case 3:
@@ -283,7 +286,7 @@ void TestMainWindow::defaultSuffix_data() {
 void TestMainWindow::defaultSuffix() {
     QFETCH(QString, chosen);
     QFETCH(QString, saved);
-    QCOMPARE(ui::withConfigSuffix(chosen), saved);
+    QCOMPARE(app::withConfigSuffix(chosen), saved);
 }
 
 void TestMainWindow::portEntries_data() {
@@ -314,8 +317,8 @@ void TestMainWindow::portEntries() {
     QFETCH(QStringList, extra);
     QFETCH(QStringList, entries);
     QFETCH(QString, selected);
-    QCOMPARE(ui::portEntries(system, extra), entries);
-    const int index = ui::initialPortEntry(entries, extra);
+    QCOMPARE(app::portEntries(system, extra), entries);
+    const int index = app::initialPortEntry(entries, extra);
     QCOMPARE(index < 0 ? QString() : entries.at(index), selected);
 }
 
@@ -324,7 +327,7 @@ void TestMainWindow::screenshotsShowEveryPageAndTab() {
     QVERIFY(dir.isValid());
     Shell shell;
     shell.window.show();
-    QCOMPARE(ui::writeScreenshots(shell.window, dir.path()), QString());
+    QCOMPARE(app::writeScreenshots(shell.window, dir.path()), QString());
 
     const PageControl* pages = shell.window.pageControl();
     QStringList expected;

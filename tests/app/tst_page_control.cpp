@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 const QStringList kCaptions{

@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 void click(const Shell& shell, const char* button) {
@@ -25,8 +28,8 @@ void click(const Shell& shell, const char* button) {
 // A device image away from the initial form: output 2 at "1" and the others at "0" in the
 // stop state, a transmit duration of 35 minutes, input 3 not scanned in the stop state, and
 // input 1's 1-->0 transition switching to the record state, which hides its output boxes.
-cfg::Image deviceImage() {
-    cfg::Image image = initialFormImage();
+image::Image deviceImage() {
+    image::Image image = initialFormImage();
     image[0] = 0x20;
     image[3] = 7;
     image[7] = 0x28;
@@ -94,7 +97,7 @@ void TestTransfer::writeSendsTheFormsImage() {
     QCOMPARE(shell.progress(), 0);
     QCOMPARE(progressSteps(progress), everyByteThenZero());
     QVERIFY(device.waitForMemory(toBytes(initialFormImage())));
-    QCOMPARE(cfg::encode(shell.window.binding().read()), initialFormImage());
+    QCOMPARE(image::encode(shell.window.binding().read()), initialFormImage());
 }
 
 // The window is blocked while a transfer runs, so the bar must be painted from inside it:
@@ -131,8 +134,8 @@ void TestTransfer::readShowsTheDevicesImage() {
     EmulatorProcess device({}, toBytes(deviceImage()));
     QVERIFY2(device.isReady(), qPrintable(device.errorString()));
     Shell shell({device.portName()});
-    const cfg::OutputBoxNames fallBox = cfg::naming::input1Events12(false).output(1);
-    const cfg::OutputBoxNames riseBox = cfg::naming::input1Events12(true).output(1);
+    const image::OutputBoxNames fallBox = image::naming::input1Events12(false).output(1);
+    const image::OutputBoxNames riseBox = image::naming::input1Events12(true).output(1);
     QVERIFY(!shell.find(QString::fromStdString(fallBox.box))->isHidden());
     click(shell, "Connect");
     QSignalSpy progress(shell.find<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
@@ -142,8 +145,8 @@ void TestTransfer::readShowsTheDevicesImage() {
     QCOMPARE(shell.seams.doneMessages, 1);
     QCOMPARE(shell.progress(), 0);
     QCOMPARE(progressSteps(progress), everyByteThenZero());
-    cfg::Settings expected;
-    cfg::decode(deviceImage(), expected);
+    image::Settings expected;
+    image::decode(deviceImage(), expected);
     QCOMPARE(describe(shell.window.binding().read()), describe(expected));
     QCOMPARE(shell.find<QComboBox>("Port2_stop_st")->currentText(), QStringLiteral("1"));
     QCOMPARE(shell.find<QComboBox>("Port1_stop_st")->currentText(), QStringLiteral("0"));

@@ -8,6 +8,9 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 // One notch down, over the middle of `widget`.

@@ -14,6 +14,8 @@
 #include <memory>
 #include <variant>
 
+using namespace programmer;
+
 namespace {
 
 struct Run {
@@ -24,9 +26,9 @@ struct Run {
 
 // The JSON object of the form's initial state, built from the control table itself.
 QJsonObject initialJson() {
-    cfg::Settings settings;
+    image::Settings settings;
     QJsonObject object;
-    for (const cfg::ControlRef& control : cfg::controlsOf(settings)) {
+    for (const image::ControlRef& control : image::controlsOf(settings)) {
         const QString name = QString::fromStdString(control.name);
         if (auto* index = std::get_if<int*>(&control.value))
             object.insert(name, **index);
@@ -39,9 +41,9 @@ QJsonObject initialJson() {
 }
 
 QStringList tableNames() {
-    cfg::Settings settings;
+    image::Settings settings;
     QStringList names;
-    for (const cfg::ControlRef& control : cfg::controlsOf(settings))
+    for (const image::ControlRef& control : image::controlsOf(settings))
         names << QString::fromStdString(control.name);
     return names;
 }

@@ -8,10 +8,12 @@
 
 #include <memory>
 
+using namespace programmer;
+
 namespace {
 
-cfg::Image patternImage() {
-    cfg::Image image{};
+image::Image patternImage() {
+    image::Image image{};
     for (std::size_t k = 0; k < image.size(); ++k)
         image[k] = static_cast<std::uint8_t>(255 - k);
     return image;
@@ -30,7 +32,7 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-QByteArray bytesOf(const cfg::Image& image) {
+QByteArray bytesOf(const image::Image& image) {
     return QByteArray(reinterpret_cast<const char*>(image.data()),
                       static_cast<qsizetype>(image.size()));
 }

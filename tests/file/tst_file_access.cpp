@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+using namespace programmer;
+
 namespace {
 
 QByteArray readAll(const QString& path) {

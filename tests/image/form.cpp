@@ -7,12 +7,12 @@
 
 #include <variant>
 
-namespace testing {
+namespace programmer::testing {
 
 namespace {
 
-template <class T> T* field(cfg::Settings& settings, const std::string& name) {
-    for (const cfg::ControlRef& control : cfg::controlsOf(settings)) {
+template <class T> T* field(image::Settings& settings, const std::string& name) {
+    for (const image::ControlRef& control : image::controlsOf(settings)) {
         if (control.name != name)
             continue;
         if (auto* value = std::get_if<T*>(&control.value))
@@ -22,8 +22,8 @@ template <class T> T* field(cfg::Settings& settings, const std::string& name) {
     qFatal("no control named %s", name.c_str());
 }
 
-template <class T> T valueOf(const cfg::Settings& settings, const std::string& name) {
-    cfg::Settings copy = settings;
+template <class T> T valueOf(const image::Settings& settings, const std::string& name) {
+    image::Settings copy = settings;
     return *field<T>(copy, name);
 }
 
@@ -54,19 +54,19 @@ bool Form::checked(const std::string& name) const {
     return valueOf<bool>(m_settings, name);
 }
 
-cfg::Image Form::encode() const {
-    return cfg::encode(m_settings);
+image::Image Form::encode() const {
+    return image::encode(m_settings);
 }
 
-Form& Form::decode(const cfg::Image& image) {
-    cfg::decode(image, m_settings);
+Form& Form::decode(const image::Image& image) {
+    image::decode(image, m_settings);
     return *this;
 }
 
 QMap<QString, QVariant> Form::values() const {
-    cfg::Settings copy = m_settings;
+    image::Settings copy = m_settings;
     QMap<QString, QVariant> result;
-    for (const cfg::ControlRef& control : cfg::controlsOf(copy)) {
+    for (const image::ControlRef& control : image::controlsOf(copy)) {
         const QString name = QString::fromStdString(control.name);
         std::visit(
             [&](auto* value) {
@@ -83,9 +83,9 @@ QMap<QString, QVariant> Form::values() const {
 
 QStringList Form::names(const QString& pattern) {
     const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
-    cfg::Settings settings;
+    image::Settings settings;
     QStringList result;
-    for (const cfg::ControlRef& control : cfg::controlsOf(settings)) {
+    for (const image::ControlRef& control : image::controlsOf(settings)) {
         const QString name = QString::fromStdString(control.name);
         if (re.match(name).hasMatch())
             result << name;
@@ -93,15 +93,15 @@ QStringList Form::names(const QString& pattern) {
     return result;
 }
 
-cfg::Image defaultImageWith(std::initializer_list<std::pair<int, int>> changes) {
-    cfg::Image image = cfg::encode(cfg::Settings{});
+image::Image defaultImageWith(std::initializer_list<std::pair<int, int>> changes) {
+    image::Image image = image::encode(image::Settings{});
     for (const auto& [position, value] : changes)
         image[static_cast<std::size_t>(position)] = static_cast<std::uint8_t>(value);
     return image;
 }
 
-QByteArray bytes(const cfg::Image& image, int first, int last) {
+QByteArray bytes(const image::Image& image, int first, int last) {
     return QByteArray(reinterpret_cast<const char*>(image.data()) + first, last - first + 1);
 }
 
-} // namespace testing
+} // namespace programmer::testing

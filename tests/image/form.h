@@ -15,12 +15,14 @@
 #include <string>
 #include <utility>
 
+namespace programmer {
+
 namespace testing {
 
 class Form {
 public:
     Form() = default;
-    explicit Form(const cfg::Settings& settings) : m_settings(settings) {}
+    explicit Form(const image::Settings& settings) : m_settings(settings) {}
 
     Form& set(const std::string& name, int index);               // drop-down list
     Form& set(const std::string& name, const std::string& text); // edit box
@@ -31,24 +33,26 @@ public:
     std::string text(const std::string& name) const;
     bool checked(const std::string& name) const;
 
-    cfg::Image encode() const;
-    Form& decode(const cfg::Image& image);
+    image::Image encode() const;
+    Form& decode(const image::Image& image);
 
     // Every control's value by name: int, QString or bool.
     QMap<QString, QVariant> values() const;
     // The names of the controls that match `pattern` (anchored), in table order.
     static QStringList names(const QString& pattern);
 
-    const cfg::Settings& settings() const { return m_settings; }
+    const image::Settings& settings() const { return m_settings; }
 
 private:
-    cfg::Settings m_settings;
+    image::Settings m_settings;
 };
 
 // The image of the initial form with some bytes changed: {{position, value}, ...}.
-cfg::Image defaultImageWith(std::initializer_list<std::pair<int, int>> bytes);
+image::Image defaultImageWith(std::initializer_list<std::pair<int, int>> bytes);
 
 // The bytes from `first` to `last` as a QByteArray, for readable comparisons.
-QByteArray bytes(const cfg::Image& image, int first, int last);
+QByteArray bytes(const image::Image& image, int first, int last);
 
 } // namespace testing
+
+} // namespace programmer

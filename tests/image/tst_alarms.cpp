@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace programmer;
+
 using testing::bytes;
 using testing::defaultImageWith;
 using testing::Form;
@@ -27,7 +29,7 @@ class TestAlarms : public QObject {
 
 private slots:
     void initialForm() {
-        const cfg::Image image = Form().encode();
+        const image::Image image = Form().encode();
         for (int k = 1; k <= 5; ++k)
             QCOMPARE(bytes(image, block(k), block(k) + 19),
                      QByteArray::fromHex("00000080000101010001010100010101"
@@ -47,7 +49,7 @@ private slots:
             .set(alrm(alarm, "_d1"), true)
             .set(alrm(alarm, "_d7"), true);
         form.set(alrm(alarm, "_t"), "07:30").set(alrm(alarm, "_act"), 2);
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(bytes(image, block(alarm), block(alarm) + 3), QByteArray::fromHex("C1071E20"));
         // Only this alarm's block changed.
         for (int k = 1; k <= 5; ++k)
@@ -57,7 +59,7 @@ private slots:
 
     void weekdayBits() {
         for (int d = 1; d <= 7; ++d) {
-            const cfg::Image image = Form().set(alrm(2, "_d") + std::to_string(d), true).encode();
+            const image::Image image = Form().set(alrm(2, "_d") + std::to_string(d), true).encode();
             QCOMPARE(int(image[block(2)]), 0x80 >> d);
         }
     }
@@ -77,7 +79,7 @@ private slots:
         QFETCH(QString, time);
         QFETCH(int, hour);
         QFETCH(int, minute);
-        const cfg::Image image = Form().set("Alrm4_t", time.toStdString()).encode();
+        const image::Image image = Form().set("Alrm4_t", time.toStdString()).encode();
         QCOMPARE(int(image[block(4) + 1]), hour);
         QCOMPARE(int(image[block(4) + 2]), minute);
     }
@@ -109,7 +111,7 @@ private slots:
             defaultImageWith({{block(1), 0x80}, {block(1) + 1, hour}, {block(1) + 2, minute}}));
         QVERIFY(form.checked("Alrm1_en"));
         QCOMPARE(QString::fromStdString(form.text("Alrm1_t")), shown);
-        const cfg::Image again = form.encode();
+        const image::Image again = form.encode();
         QCOMPARE(int(again[block(1) + 1]), hourAgain);
         QCOMPARE(int(again[block(1) + 2]), minuteAgain);
     }
@@ -126,7 +128,7 @@ private slots:
         QCOMPARE(form.text("Alrm2_t"), "12:34");
         QVERIFY(form.checked("Alrm2_d2"));
         QVERIFY(!form.checked("Alrm2_d1"));
-        const cfg::Image again = form.encode();
+        const image::Image again = form.encode();
         QCOMPARE(bytes(again, block(2), block(2) + 2), QByteArray::fromHex("22"
                                                                            "0C"
                                                                            "22"));
@@ -208,7 +210,7 @@ private slots:
         form.set("Alrm1_act", 1); // records are written behind a state switch too
         form.set("A1O2_mode", 4).set("A1O2_ll", "150").set("A1O2_lh", "25500").set("A1O2_n", "300");
         form.set("A1O4_mode", 2).set("A1O4_ll", "-100").set("A1O4_lh", "50").set("A1O4_n", "x");
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(bytes(image, block(1) + 8, block(1) + 11), QByteArray::fromHex("1001FF2C"));
         QCOMPARE(bytes(image, block(1) + 16, block(1) + 19), QByteArray::fromHex("40FF0000"));
     }
@@ -217,7 +219,7 @@ private slots:
         Form form;
         for (int n = 1; n <= 4; ++n)
             form.set(out(3, n, "_mode"), 4).set(out(3, n, "_n"), "99");
-        cfg::Image image = defaultImageWith({});
+        image::Image image = defaultImageWith({});
         for (int n = 1; n <= 4; ++n) {
             const int r = block(3) + 4 * n;
             image[r] = static_cast<std::uint8_t>(n == 4 ? 0 : 0x80 >> n);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace programmer;
+
 using testing::Form;
 
 namespace {
@@ -17,17 +19,17 @@ QString text(const std::string& utf8) {
 }
 
 // The control of the table that is named `name`, bound to `settings`.
-cfg::ControlRef control(cfg::Settings& settings, const QString& name) {
-    for (const cfg::ControlRef& ref : cfg::controlsOf(settings))
+image::ControlRef control(image::Settings& settings, const QString& name) {
+    for (const image::ControlRef& ref : image::controlsOf(settings))
         if (text(ref.name) == name)
             return ref;
     qFatal("no control named %s", qPrintable(name));
 }
 
 std::size_t indexOf(const QString& name) {
-    cfg::Settings scratch;
-    const std::vector<cfg::ControlRef> refs = cfg::controlsOf(scratch);
-    const auto at = std::find_if(refs.begin(), refs.end(), [&](const cfg::ControlRef& ref) {
+    image::Settings scratch;
+    const std::vector<image::ControlRef> refs = image::controlsOf(scratch);
+    const auto at = std::find_if(refs.begin(), refs.end(), [&](const image::ControlRef& ref) {
         return text(ref.name) == name;
     });
     if (at == refs.end())
@@ -59,23 +61,23 @@ private slots:
     }
     void valueText() {
         QFETCH(QString, name);
-        cfg::Settings settings;
-        QTEST(text(cfg::valueText(control(settings, name))), "value");
+        image::Settings settings;
+        QTEST(text(image::valueText(control(settings, name))), "value");
     }
 
     void valueTextFollowsTheSettings() {
-        cfg::Settings settings = Form()
-                                     .set("S_2ns", true)
-                                     .set("Port1_mode", 2)
-                                     .set("P1O3_mode_PP", 4)
-                                     .set("Tr_len", "75")
-                                     .settings();
-        QCOMPARE(text(cfg::valueText(control(settings, "S_2ns"))), QStringLiteral("да"));
-        QCOMPARE(text(cfg::valueText(control(settings, "Port1_mode"))),
+        image::Settings settings = Form()
+                                       .set("S_2ns", true)
+                                       .set("Port1_mode", 2)
+                                       .set("P1O3_mode_PP", 4)
+                                       .set("Tr_len", "75")
+                                       .settings();
+        QCOMPARE(text(image::valueText(control(settings, "S_2ns"))), QStringLiteral("да"));
+        QCOMPARE(text(image::valueText(control(settings, "Port1_mode"))),
                  QStringLiteral("Прием посылок"));
-        QCOMPARE(text(cfg::valueText(control(settings, "P1O3_mode_PP"))),
+        QCOMPARE(text(image::valueText(control(settings, "P1O3_mode_PP"))),
                  QStringLiteral("Формировать импульсы"));
-        QCOMPARE(text(cfg::valueWithUnit(control(settings, "Tr_len"))), QStringLiteral("75 мин"));
+        QCOMPARE(text(image::valueWithUnit(control(settings, "Tr_len"))), QStringLiteral("75 мин"));
     }
 
     void captionPath_data() {
@@ -110,26 +112,26 @@ private slots:
     }
     void captionPath() {
         QFETCH(QString, name);
-        cfg::Settings settings;
-        QTEST(text(cfg::captionPath(control(settings, name))), "path");
+        image::Settings settings;
+        QTEST(text(image::captionPath(control(settings, name))), "path");
     }
 
     void everyControlHasAPageCaption() {
-        cfg::Settings settings;
+        image::Settings settings;
         int page = 0;
-        for (const cfg::ControlRef& ref : cfg::controlsOf(settings)) {
+        for (const image::ControlRef& ref : image::controlsOf(settings)) {
             QVERIFY2(!ref.captions.page.empty(), ref.name.c_str());
             // The table walks the pages in the window's order.
-            while (page < cfg::captions::kPageCount &&
-                   ref.captions.page != cfg::captions::page(page))
+            while (page < image::captions::kPageCount &&
+                   ref.captions.page != image::captions::page(page))
                 ++page;
-            QVERIFY2(page < cfg::captions::kPageCount, ref.name.c_str());
+            QVERIFY2(page < image::captions::kPageCount, ref.name.c_str());
         }
-        QCOMPARE(page, cfg::captions::kPageCount - 1);
+        QCOMPARE(page, image::captions::kPageCount - 1);
     }
 
     void dumpListsThePagesInOrder() {
-        const QStringList lines = text(cfg::dumpText(cfg::Settings{})).split(u'\n');
+        const QStringList lines = text(image::dumpText(image::Settings{})).split(u'\n');
         QStringList pages;
         for (const QString& line : lines)
             if (!line.isEmpty() && !line.startsWith(u' '))
@@ -142,9 +144,9 @@ private slots:
     // Values stand under the captions the window shows them in, two blanks a level; a group
     // box's mode list and a transition time share the line of their caption.
     void dumpNestsValuesUnderTheirCaptions() {
-        const cfg::Settings settings =
+        const image::Settings settings =
             Form().set("P21_act_h", 3).set("Alrm4_d3", true).set("P2O3h_n", "7").settings();
-        const QString dump = text(cfg::dumpText(settings));
+        const QString dump = text(image::dumpText(settings));
         const QString input2 = dump.section(QStringLiteral("\nВход 2\n"), 1).section(u'\n', 0, 40);
         QVERIFY(input2.startsWith(QStringLiteral("  События 1 и 2\n"
                                                  "    Переход 1-->0 на время: 100 ms\n"
@@ -172,9 +174,9 @@ private slots:
     }
 
     void sameSettingsDifferInNothing() {
-        const cfg::Settings settings = Form().set("P3_l_l", "500").settings();
-        QVERIFY(cfg::differingControls(settings, settings).empty());
-        QVERIFY(cfg::differingControls(cfg::Settings{}, cfg::Settings{}).empty());
+        const image::Settings settings = Form().set("P3_l_l", "500").settings();
+        QVERIFY(image::differingControls(settings, settings).empty());
+        QVERIFY(image::differingControls(image::Settings{}, image::Settings{}).empty());
     }
 
     void changedControlsShowInTheComparison_data() {
@@ -193,9 +195,9 @@ private slots:
     }
     void changedControlsShowInTheComparison() {
         QFETCH(QStringList, names);
-        cfg::Settings changed;
+        image::Settings changed;
         for (const QString& name : names) {
-            const cfg::ControlRef ref = control(changed, name);
+            const image::ControlRef ref = control(changed, name);
             if (auto* index = std::get_if<int*>(&ref.value))
                 **index = 1;
             else if (auto* state = std::get_if<bool*>(&ref.value))
@@ -203,15 +205,16 @@ private slots:
             else
                 *std::get<std::string*>(ref.value) = ref.accepts ? "12:34" : "4321";
         }
-        const std::vector<std::size_t> differing = cfg::differingControls(cfg::Settings{}, changed);
+        const std::vector<std::size_t> differing =
+            image::differingControls(image::Settings{}, changed);
         std::vector<std::size_t> expected;
         for (const QString& name : names)
             expected.push_back(indexOf(name));
         QCOMPARE(differing, expected);
         // Either way round.
-        QCOMPARE(cfg::differingControls(changed, cfg::Settings{}), expected);
-        const cfg::ControlRef first = cfg::controlsOf(changed)[differing.front()];
-        QTEST(text(cfg::captionPath(first)), "firstPath");
+        QCOMPARE(image::differingControls(changed, image::Settings{}), expected);
+        const image::ControlRef first = image::controlsOf(changed)[differing.front()];
+        QTEST(text(image::captionPath(first)), "firstPath");
     }
 };
 

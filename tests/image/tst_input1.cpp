@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace programmer;
+
 using testing::bytes;
 using testing::defaultImageWith;
 using testing::Form;
@@ -39,7 +41,7 @@ class TestInput1 : public QObject {
 
 private slots:
     void normalModeDefaults() {
-        const cfg::Image image = Form().encode();
+        const image::Image image = Form().encode();
         QCOMPARE(image[4] & 0xFC, 0x80);
         QCOMPARE(bytes(image, 5, 8), QByteArray::fromHex("01018800"));
         for (int n = 0; n < 4; ++n)
@@ -50,7 +52,7 @@ private slots:
     }
 
     void frequencyModeDefaults() {
-        const cfg::Image image = Form().set("Port1_mode", 1).encode();
+        const image::Image image = Form().set("Port1_mode", 1).encode();
         QCOMPARE(image[4] & 0xE0, 0x40);
         QCOMPARE(int(image[7]), 0x88);
         QCOMPARE(bytes(image, 36, 41), QByteArray::fromHex("FA00F4010101"));
@@ -66,7 +68,7 @@ private slots:
     }
 
     void packetModeDefaults() {
-        const cfg::Image image = Form().set("Port1_mode", 2).encode();
+        const image::Image image = Form().set("Port1_mode", 2).encode();
         QCOMPARE(image[4] & 0xE0, 0x20);
         QCOMPARE(int(image[7]), 0x80);
         for (int n = 0; n < 4; ++n) {
@@ -94,7 +96,7 @@ private slots:
         QFETCH(QString, back);
         Form form;
         form.set("Port1_mode", 1).set("Fr_l", hz.toStdString()).set("Fr_h", hz.toStdString());
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(bytes(image, 36, 37), stored);
         QCOMPARE(bytes(image, 38, 39), stored);
         Form decoded;
@@ -110,7 +112,7 @@ private slots:
         form.set("Port1_mode", 1).set("P1O2_mode_frof", 2).set("P1O2_mode_fron", 4);
         form.set("P1_act_fr_on", 2).set("P1_act_fr_off", 1);
         form.set("P1O2fr_off_ll", "300").set("P1O2fr_on_ll", "900");
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(int(image[7]), 0x24);
         QCOMPARE(int(image[15]), 0x41);
         QCOMPARE(int(image[16]), 3);
@@ -176,7 +178,7 @@ private slots:
         form.set("Port1_mode", 2).set("PP_num", "300").set("Pulse_l", "150").set("Pulse_l1", "700");
         form.set("Pause_l", "25500").set("Pause_l1", "-100").set("P1O3_mode_PP", 3);
         form.set("P1O3PP_ll", "1200");
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(bytes(image, 36, 41), QByteArray::fromHex("2c01ff07ff00"));
         QCOMPARE(int(image[22]), 0x20);
         QCOMPARE(int(image[23]), 12);

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace programmer;
+
 using testing::bytes;
 using testing::defaultImageWith;
 using testing::Form;
@@ -46,7 +48,7 @@ class TestInput2 : public QObject {
 
 private slots:
     void initialForm() {
-        const cfg::Image image = Form().encode();
+        const image::Image image = Form().encode();
         QCOMPARE(image[4] & 0x03, 0);
         QCOMPARE(bytes(image, 42, 44), QByteArray::fromHex("010188"));
         QCOMPARE(bytes(image, 104, 106), QByteArray::fromHex("020288"));
@@ -70,7 +72,7 @@ private slots:
         QFETCH(int, byte4);
         Form form;
         form.set("Enable21l", fall).set("Enable21h", rise);
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(int(image[4]), byte4);
         Form decoded;
         decoded.set("Enable21l", !fall).set("Enable21h", !rise).decode(image);
@@ -112,7 +114,7 @@ private slots:
     void hiddenRecordsAreEncoded() {
         Form form;
         form.set("P2_act_l", 2).set("P2O1_mode_l", 4).set("P2O1l_ll", "500").set("P2O4l_n", "300");
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(int(image[44]), 0x28);
         QCOMPARE(int(image[45]), 0x10);
         QCOMPARE(int(image[46]), 5);
@@ -200,7 +202,7 @@ private slots:
         fillSide(form, 'l');
         fillSide(form, 'h');
         // Records: mode 0x00 (so a decoded side goes to "Нет действия"), numbers 2, 3, 4, 5, 6, 7.
-        cfg::Image image = defaultImageWith({{44, actionByte}});
+        image::Image image = defaultImageWith({{44, actionByte}});
         for (int n = 0; n < 4; ++n)
             for (int k = 0; k < 7; ++k)
                 image[45 + 7 * n + k] = static_cast<std::uint8_t>(k == 0 ? 0 : k + 1);
@@ -243,7 +245,7 @@ private slots:
         const std::string text = ms.toStdString();
         Form form;
         form.set("P2_l_l", text).set("P2_l_h", text).set("P21_l_l", text).set("P21_l_h", text);
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         for (int at : {42, 43, 104, 105})
             QCOMPARE(int(image[at]), byte);
         Form decoded;

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace programmer;
+
 using testing::bytes;
 using testing::defaultImageWith;
 using testing::Form;

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace programmer;
+
 using testing::defaultImageWith;
 using testing::Form;
 
@@ -36,7 +38,7 @@ private slots:
         Form form;
         for (int n = 1; n <= 4; ++n)
             form.set(level(n, kStates[byte]), levels[n - 1]);
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(int(image[byte]), code);
         for (int other = 0; other < 3; ++other)
             if (other != byte)
@@ -108,7 +110,7 @@ private slots:
         form.set("Stop_sleep", true).set("Tx_sleep", true).set("Rec_sleep", true);
         QCOMPARE(form.encode(), Form().encode());
 
-        cfg::Image image;
+        image::Image image;
         image.fill(static_cast<std::uint8_t>(fill));
         form.decode(image);
         QVERIFY(form.checked("Stop_sleep"));

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+using namespace programmer;
+
 using testing::Form;
 
 class TestNumber : public QObject {
@@ -59,7 +61,7 @@ private slots:
     void parse() {
         QFETCH(QString, text);
         QFETCH(qint32, value);
-        QCOMPARE(cfg::parseNumber(text.toStdString()), value);
+        QCOMPARE(image::parseNumber(text.toStdString()), value);
     }
 
     // Durations are divided by 100, counts taken as they are; the low 8 bits are stored and a
@@ -92,9 +94,9 @@ private slots:
         QFETCH(int, divisor);
         QFETCH(int, byte);
         QFETCH(QString, back);
-        const std::uint8_t stored = cfg::toByte(text.toStdString(), divisor);
+        const std::uint8_t stored = image::toByte(text.toStdString(), divisor);
         QCOMPARE(int(stored), byte);
-        QCOMPARE(QString::fromStdString(cfg::fromByte(stored, divisor)), back);
+        QCOMPARE(QString::fromStdString(image::fromByte(stored, divisor)), back);
     }
 
     // The transmit duration: minutes in steps of 5, byte 3.
@@ -117,7 +119,7 @@ private slots:
         QFETCH(QString, back);
         Form form;
         form.set("Tr_len", minutes.toStdString());
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(int(image[3]), byte);
         QCOMPARE(QString::fromStdString(Form().set("Tr_len", "7").decode(image).text("Tr_len")),
                  back);

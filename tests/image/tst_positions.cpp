@@ -8,14 +8,16 @@
 
 #include <algorithm>
 
+using namespace programmer;
+
 namespace {
 
 // The names of the controls that image byte `k` stores, in table order.
 QStringList namesAt(std::size_t k) {
-    cfg::Settings scratch;
-    const std::vector<cfg::ControlRef> refs = cfg::controlsOf(scratch);
+    image::Settings scratch;
+    const std::vector<image::ControlRef> refs = image::controlsOf(scratch);
     QStringList names;
-    for (std::size_t c : cfg::controlsAtPositions().at(k))
+    for (std::size_t c : image::controlsAtPositions().at(k))
         names << QString::fromStdString(refs.at(c).name);
     return names;
 }
@@ -27,9 +29,9 @@ class TestPositions : public QObject {
 
 private slots:
     void everyPositionIsMapped() {
-        cfg::Settings scratch;
-        QCOMPARE(cfg::controlsAtPositions().size(), cfg::kImageSize);
-        QCOMPARE(cfg::positionsOfControls().size(), cfg::controlsOf(scratch).size());
+        image::Settings scratch;
+        QCOMPARE(image::controlsAtPositions().size(), image::kImageSize);
+        QCOMPARE(image::positionsOfControls().size(), image::controlsOf(scratch).size());
     }
 
     void knownBytes_data() {
@@ -72,26 +74,26 @@ private slots:
     }
 
     void reservedBytesStoreNothing() {
-        for (std::size_t k = 243; k < cfg::kImageSize; ++k)
-            QVERIFY2(cfg::controlsAtPositions()[k].empty(), qPrintable(QString::number(k)));
+        for (std::size_t k = 243; k < image::kImageSize; ++k)
+            QVERIFY2(image::controlsAtPositions()[k].empty(), qPrintable(QString::number(k)));
     }
 
     // Every control but the three Sleep boxes travels in the image; the two directions of
     // the map agree.
     void everyImageControlHasAPlace() {
-        cfg::Settings scratch;
-        const std::vector<cfg::ControlRef> refs = cfg::controlsOf(scratch);
-        const auto& positions = cfg::positionsOfControls();
+        image::Settings scratch;
+        const std::vector<image::ControlRef> refs = image::controlsOf(scratch);
+        const auto& positions = image::positionsOfControls();
         for (std::size_t c = 0; c < refs.size(); ++c) {
             const bool sleep = refs[c].name.ends_with("_sleep");
             QVERIFY2(positions[c].empty() == sleep, refs[c].name.c_str());
             for (std::size_t k : positions[c]) {
-                const auto& stored = cfg::controlsAtPositions()[k];
+                const auto& stored = image::controlsAtPositions()[k];
                 QVERIFY(std::find(stored.begin(), stored.end(), c) != stored.end());
             }
         }
         std::size_t pairs = 0;
-        for (const auto& stored : cfg::controlsAtPositions())
+        for (const auto& stored : image::controlsAtPositions())
             pairs += stored.size();
         std::size_t places = 0;
         for (const auto& at : positions)
@@ -99,7 +101,7 @@ private slots:
         QCOMPARE(pairs, places);
     }
 
-    void computedOnce() { QCOMPARE(&cfg::controlsAtPositions(), &cfg::controlsAtPositions()); }
+    void computedOnce() { QCOMPARE(&image::controlsAtPositions(), &image::controlsAtPositions()); }
 };
 
 QTEST_GUILESS_MAIN(TestPositions)

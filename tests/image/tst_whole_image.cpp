@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace programmer;
+
 using testing::Form;
 
 namespace {
@@ -38,8 +40,8 @@ Form randomForm(QRandomGenerator& random) {
                                          "1000", "262144", "-5",   "2147483647"};
     static const char* const kTimes[] = {"  :  ", " 7:05", "07:30", "99:99", "23:  ", " 0: 0"};
     static const QRegularExpression alarmTime(QStringLiteral("Alrm\\d_t"));
-    cfg::Settings settings;
-    for (const cfg::ControlRef& control : cfg::controlsOf(settings)) {
+    image::Settings settings;
+    for (const image::ControlRef& control : image::controlsOf(settings)) {
         if (auto* index = std::get_if<int*>(&control.value))
             **index = static_cast<int>(random.bounded(3)); // fits every list
         else if (auto* state = std::get_if<bool*>(&control.value))
@@ -81,7 +83,7 @@ private slots:
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
         Form form = randomForm(random);
-        const cfg::Image image = form.encode();
+        const image::Image image = form.encode();
         QCOMPARE(form.encode(), image);
         QCOMPARE(image[4] & 0x10, 0);
         QCOMPARE(testing::bytes(image, 243, 255), QByteArray(13, '\0'));
@@ -92,7 +94,7 @@ private slots:
         // Onto the initial form: the image that results is itself stable.
         Form fresh;
         fresh.decode(image);
-        const cfg::Image once = fresh.encode();
+        const image::Image once = fresh.encode();
         fresh.decode(once);
         QCOMPARE(fresh.encode(), once);
         // Input 2's times and action bytes always come through.

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace programmer {
+
 // An emulated device and a link opened on its port.
 struct ConnectedDevice {
     explicit ConnectedDevice(const QStringList& options = {}, const QByteArray& memory = {})
@@ -19,7 +21,7 @@ struct ConnectedDevice {
         }
     }
     EmulatorProcess emulator;
-    programmer::link::SerialLink link;
+    link::SerialLink link;
 };
 
 // The message of the exception of type E that `action` throws; nothing when it does not throw.
@@ -31,3 +33,5 @@ template <typename E, typename F> std::optional<QString> errorOf(F&& action) {
     }
     return std::nullopt;
 }
+
+} // namespace programmer

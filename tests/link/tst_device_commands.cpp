@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+using namespace programmer;
+
 using namespace programmer::link;
 
 namespace {

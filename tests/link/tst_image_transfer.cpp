@@ -4,23 +4,25 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+using namespace programmer;
+
 using namespace programmer::link;
 
 namespace {
 
-cfg::Image makeImage(const std::function<int(int)>& byteAt) {
-    cfg::Image image{};
+image::Image makeImage(const std::function<int(int)>& byteAt) {
+    image::Image image{};
     for (int k = 0; k < int(image.size()); ++k)
         image[std::size_t(k)] = std::uint8_t(byteAt(k));
     return image;
 }
 
-QByteArray toBytes(const cfg::Image& image) {
+QByteArray toBytes(const image::Image& image) {
     return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
 }
 
 // What the device receives: "W", then each byte (again for every wrong echo) and "N".
-QByteArray writeTraffic(const cfg::Image& image, const QList<int>& wrongOnce = {}) {
+QByteArray writeTraffic(const image::Image& image, const QList<int>& wrongOnce = {}) {
     QByteArray traffic("W");
     for (int k = 0; k < int(image.size()); ++k) {
         const char byte = char(image[std::size_t(k)]);
@@ -40,7 +42,7 @@ QStringList positionsOption(const QList<int>& positions) {
                              : QStringList{QStringLiteral("--wrong-echo"), numbers.join(',')};
 }
 
-const cfg::Image kCounting = makeImage([](int k) { return k; });
+const image::Image kCounting = makeImage([](int k) { return k; });
 
 } // namespace
 
@@ -65,7 +67,7 @@ private slots:
 };
 
 void TestImageTransfer::writeImageConfirmsEveryByte_data() {
-    QTest::addColumn<cfg::Image>("image");
+    QTest::addColumn<image::Image>("image");
     QTest::addColumn<QList<int>>("wrongEchoes");
     QTest::newRow("every echo right") << kCounting << QList<int>{};
     QTest::newRow("accept and command bytes in the image") << makeImage([](int k) {
@@ -77,7 +79,7 @@ void TestImageTransfer::writeImageConfirmsEveryByte_data() {
 }
 
 void TestImageTransfer::writeImageConfirmsEveryByte() {
-    QFETCH(cfg::Image, image);
+    QFETCH(image::Image, image);
     QFETCH(QList<int>, wrongEchoes);
     ConnectedDevice device(positionsOption(wrongEchoes));
     QVERIFY(device.emulator.isReady());
@@ -92,14 +94,14 @@ void TestImageTransfer::writeImageConfirmsEveryByte() {
 }
 
 void TestImageTransfer::writeImageIgnoresStaleByte_data() {
-    QTest::addColumn<cfg::Image>("image");
+    QTest::addColumn<image::Image>("image");
     QTest::newRow("stale byte differs from byte 0") << kCounting;
     QTest::newRow("stale byte equals byte 0") << makeImage([](int k) { return k ? k : 'V'; });
 }
 
 // An unread answer to a probe waits in the receive buffer; it must not count as an echo.
 void TestImageTransfer::writeImageIgnoresStaleByte() {
-    QFETCH(cfg::Image, image);
+    QFETCH(image::Image, image);
     ConnectedDevice device;
     QVERIFY(device.emulator.isReady());
     device.link.write("V");
@@ -150,8 +152,10 @@ void TestImageTransfer::transferReportsDisconnectedDevice_data() {
 // The device is unplugged part-way: the message says so and names the port.
 void TestImageTransfer::transferReportsDisconnectedDevice() {
     QFETCH(bool, write);
-    ConnectedDevice device(
-        {QStringLiteral("--hangup-after"), write ? QStringLiteral("100") : QStringLiteral("1")});
+    // A reader gets only part of the image before the line goes.
+    const QStringList options = write ? QStringList{"--hangup-after", "100"}
+                                      : QStringList{"--hangup-after", "1", "--read-count", "100"};
+    ConnectedDevice device(options);
     QVERIFY(device.emulator.isReady());
     const auto error = errorOf<LinkError>([&] {
         if (write)
@@ -172,7 +176,7 @@ void TestImageTransfer::readImageReturnsDeviceMemory_data() {
 
 void TestImageTransfer::readImageReturnsDeviceMemory() {
     QFETCH(bool, staleByte);
-    const cfg::Image memory = makeImage([](int k) { return (k * 37 + 11) & 0xFF; });
+    const image::Image memory = makeImage([](int k) { return (k * 37 + 11) & 0xFF; });
     ConnectedDevice device({}, toBytes(memory));
     QVERIFY(device.emulator.isReady());
     if (staleByte) {
@@ -214,7 +218,7 @@ void TestImageTransfer::readImageFailsWhenDeviceHangsUp() {
 }
 
 void TestImageTransfer::writtenImageReadsBack() {
-    const cfg::Image image = makeImage([](int k) { return 255 - k; });
+    const image::Image image = makeImage([](int k) { return 255 - k; });
     ConnectedDevice device;
     QVERIFY(device.emulator.isReady());
     writeImage(device.link, image);

@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using programmer::link::LinkError;
-using programmer::link::SerialLink;
+using namespace programmer;
+
+using link::LinkError;
+using link::SerialLink;
 
 class TestSerialLink : public QObject {
     Q_OBJECT
@@ -115,8 +117,8 @@ void TestSerialLink::renamingToAMissingPortThrowsAndCloses() {
 void TestSerialLink::readOfSilentDeviceIsBounded_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("timeoutMs");
-    QTest::newRow("one byte") << 1 << programmer::link::protocol::readWait(1);
-    QTest::newRow("clock answer") << 4 << programmer::link::protocol::readWait(4);
+    QTest::newRow("one byte") << 1 << link::protocol::readWait(1);
+    QTest::newRow("clock answer") << 4 << link::protocol::readWait(4);
 }
 
 // The wait is that of the protocol's table; the upper bound only proves that it ends.
@@ -247,14 +249,14 @@ void TestSerialLink::openFailureReasons() {
     QFETCH(int, error);
     QFETCH(QString, expected);
     const QString reason =
-        programmer::link::openFailureReason(path, error, QStringLiteral("the system's text"));
+        link::openFailureReason(path, error, QStringLiteral("the system's text"));
     QVERIFY2(reason.contains(expected), qPrintable(reason));
 }
 
 // A port named by a relative path is opened and shown by its absolute path; a bare name
 // stays a system port name.
 void TestSerialLink::relativePortPathBecomesAbsolute() {
-    using programmer::link::portArgument;
+    using link::portArgument;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("build")));
@@ -273,7 +275,7 @@ void TestSerialLink::relativePortPathBecomesAbsolute() {
     QCOMPARE(dotted, inBuild);
     QCOMPARE(bare, QStringLiteral("ttyUSB0"));
     QCOMPARE(missing, QStringLiteral("pts/3"));
-    QCOMPARE(programmer::link::portPath(QStringLiteral("pts/3")), QStringLiteral("/dev/pts/3"));
+    QCOMPARE(link::portPath(QStringLiteral("pts/3")), QStringLiteral("/dev/pts/3"));
 }
 
 QTEST_GUILESS_MAIN(TestSerialLink)

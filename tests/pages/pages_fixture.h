@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace programmer::app {
+
 // The nine settings pages on a page control of their own, as the window holds them.
 struct PagesFixture {
     PageControl control;
@@ -18,3 +20,5 @@ struct PagesFixture {
         return find<T>(QString::fromStdString(name));
     }
 };
+
+} // namespace programmer::app

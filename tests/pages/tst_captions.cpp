@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 QString text(std::string_view utf8) {
@@ -39,7 +42,7 @@ struct Window {
 // window's.
 QString pageCaption(const Window& w, QWidget* widget) {
     if (w.mainPage->isAncestorOf(widget))
-        return text(cfg::captions::page(0));
+        return text(image::captions::page(0));
     for (int i = 0; i < w.settings.control.count(); ++i)
         if (w.settings.control.page(i)->isAncestorOf(widget))
             return w.settings.control.tabText(i);
@@ -119,9 +122,9 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("unit");
-        cfg::Settings settings;
-        for (const cfg::ControlRef& ref : cfg::controlsOf(settings)) {
-            const cfg::Captions& c = ref.captions;
+        image::Settings settings;
+        for (const image::ControlRef& ref : image::controlsOf(settings)) {
+            const image::Captions& c = ref.captions;
             QStringList tabs;
             for (std::string_view tab : {c.tab, c.subtab})
                 if (!tab.empty())

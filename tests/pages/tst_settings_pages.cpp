@@ -15,11 +15,14 @@
 #include <memory>
 #include <variant>
 
+using namespace programmer;
+using namespace programmer::app;
+
 namespace {
 
 enum Kind { kList, kEdit, kCheck };
 
-QStringList itemTexts(const cfg::ItemList& items) {
+QStringList itemTexts(const image::ItemList& items) {
     QStringList texts;
     for (const std::string& item : items)
         texts << QString::fromStdString(item);
@@ -50,10 +53,10 @@ bool onMainPage(const QString& name) {
 // their handlers.
 struct ActionList {
     QString name;
-    cfg::OutputNaming boxes;
+    image::OutputNaming boxes;
 };
 std::vector<ActionList> actionLists() {
-    namespace n = cfg::naming;
+    namespace n = image::naming;
     std::vector<ActionList> lists{
         {"P1_act_l", n::input1Events12(false)},  {"P1_act_h", n::input1Events12(true)},
         {"P11_act_l", n::input1Events34(false)}, {"P11_act_h", n::input1Events34(true)},
@@ -83,9 +86,9 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QStringList>("items");
-        cfg::Settings defaults;
+        image::Settings defaults;
         int rows = 0;
-        for (const cfg::ControlRef& ref : cfg::controlsOf(defaults)) {
+        for (const image::ControlRef& ref : image::controlsOf(defaults)) {
             const QString name = QString::fromStdString(ref.name);
             if (onMainPage(name))
                 continue;
@@ -316,7 +319,7 @@ private slots:
         QVERIFY(list && pulseOn && mode);
         pulseOn->setText(QStringLiteral("700"));
         mode->setCurrentIndex(4);
-        const ActionList freqOff{QStringLiteral("P1_act_fr_off"), cfg::naming::input1FreqOff()};
+        const ActionList freqOff{QStringLiteral("P1_act_fr_off"), image::naming::input1FreqOff()};
 
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);

@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+using namespace programmer;
+using namespace programmer::app;
+
 // What the masked line edit gives: text() drops the empty positions, displayText() shows
 // them as "_"; formText keeps all five positions with blanks.
 class TimeEditTest : public QObject {

@@ -154,8 +154,12 @@ int runCli(const QStringList& arguments, Environment& env) {
 
     QStringList words = parser.positionalArguments();
     Invocation call{console, parser, {}};
-    if (words.isEmpty())
-        return call.usage(QStringLiteral("не задана команда"));
+    if (words.isEmpty()) {
+        QStringList names;
+        for (const Command& command : commandTable())
+            names << command.name;
+        return call.usage(QStringLiteral("не задана команда (%1)").arg(names.join(", ")));
+    }
     const QString given = words.first();
     const Command* command = findCommand(words);
     if (!command)

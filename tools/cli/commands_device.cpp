@@ -20,7 +20,7 @@
 namespace programmer::cli {
 namespace {
 
-constexpr int kImageBytes = int(cfg::kImageSize);
+constexpr int kImageBytes = int(image::kImageSize);
 
 QJsonValue usbId(const std::optional<quint16>& id) {
     return id ? QJsonValue(QStringLiteral("%1").arg(*id, 4, 16, QLatin1Char('0')))
@@ -40,15 +40,15 @@ bool singlePort(const Invocation& call, QString& port, int& code) {
 }
 
 // The image of the device, with a progress bar.
-cfg::Image readWithProgress(link::SerialLink& link, ProgressBars& bars, int index) {
+image::Image readWithProgress(link::SerialLink& link, ProgressBars& bars, int index) {
     bars.start(index, QStringLiteral("чтение"), kImageBytes);
     return link::readImage(link, [&] { bars.step(index); });
 }
 
 // Reports the bytes in which the device differs from `expected`, on stdout with the port's
 // name; returns kDifferences when there are any.
-int compareDevice(Console& console, const QString& port, const cfg::Image& expected,
-                  const cfg::Image& device, QString& outcome) {
+int compareDevice(Console& console, const QString& port, const image::Image& expected,
+                  const image::Image& device, QString& outcome) {
     const QStringList lines = byteDifferences(expected, device, QStringLiteral("ожидается"),
                                               QStringLiteral("в устройстве"));
     for (const QString& line : lines)
@@ -179,7 +179,7 @@ int readCommand(Invocation& call) {
     if (json == !output.isEmpty())
         return call.usage(QStringLiteral("read: задайте либо -o FILE.cff, либо --json"));
     ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
-    std::optional<cfg::Image> image;
+    std::optional<image::Image> image;
     code = runOnPorts(call.console, {port}, call.session(),
                       [&](link::SerialLink& link, int index, QString&) -> int {
                           image = readWithProgress(link, bars, index);
@@ -207,7 +207,7 @@ int writeCommand(Invocation& call) {
     const Source source = loadSource(call.console, call.args[0], call.session());
     if (!source.image)
         return source.code;
-    const cfg::Image image = *source.image;
+    const image::Image image = *source.image;
     const bool verify = call.isSet(QStringLiteral("verify"));
     ProgressBars bars(call.console, ports, !call.isSet(QStringLiteral("quiet")));
     return runOnPorts(call.console, ports, call.session(),
@@ -217,7 +217,7 @@ int writeCommand(Invocation& call) {
                           outcome = QStringLiteral("записано");
                           if (!verify)
                               return kSuccess;
-                          const cfg::Image device = readWithProgress(link, bars, index);
+                          const image::Image device = readWithProgress(link, bars, index);
                           outcome = QStringLiteral("записано и проверено");
                           return compareDevice(call.console, ports[index], image, device, outcome);
                       });
@@ -234,7 +234,7 @@ int verifyCommand(Invocation& call) {
     ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
     return runOnPorts(call.console, {port}, call.session(),
                       [&](link::SerialLink& link, int index, QString& outcome) -> int {
-                          const cfg::Image device = readWithProgress(link, bars, index);
+                          const image::Image device = readWithProgress(link, bars, index);
                           outcome = QStringLiteral("совпадает");
                           return compareDevice(call.console, port, *source.image, device, outcome);
                       });

@@ -28,13 +28,13 @@ int printOut(Console& console, const QByteArray& bytes, int code) {
 int encodeCommand(Invocation& call) {
     if (!call.isSet(QStringLiteral("output")))
         return call.usage(QStringLiteral("encode: не задан выходной файл (-o FILE.cff)"));
-    cfg::Settings settings;
+    image::Settings settings;
     if (const QString error = loadSettingsFile(call.args[0], settings); !error.isEmpty()) {
         call.console.error(error);
         return kBadInput;
     }
     const QString error =
-        file::saveConfigFile(call.value(QStringLiteral("output")), cfg::encode(settings));
+        file::saveConfigFile(call.value(QStringLiteral("output")), image::encode(settings));
     if (!error.isEmpty()) {
         call.console.error(error);
         return kBadInput;
@@ -43,7 +43,7 @@ int encodeCommand(Invocation& call) {
 }
 
 int decodeCommand(Invocation& call) {
-    cfg::Settings settings;
+    image::Settings settings;
     if (call.isSet(QStringLiteral("onto"))) {
         const QString error = loadSettingsFile(call.value(QStringLiteral("onto")), settings);
         if (!error.isEmpty()) {
@@ -56,7 +56,7 @@ int decodeCommand(Invocation& call) {
         call.console.error(loaded.error);
         return kBadInput;
     }
-    cfg::decode(*loaded.image, settings);
+    image::decode(*loaded.image, settings);
     return printOut(call.console, settingsToJson(settings, call.isSet(QStringLiteral("compact"))),
                     kSuccess);
 }
@@ -66,7 +66,7 @@ int dumpCommand(Invocation& call) {
     if (!source.image)
         return source.code;
     return printOut(call.console,
-                    QByteArray::fromStdString(cfg::dumpText(decodedOnInitial(*source.image))),
+                    QByteArray::fromStdString(image::dumpText(decodedOnInitial(*source.image))),
                     kSuccess);
 }
 
@@ -82,7 +82,7 @@ int diffCommand(Invocation& call) {
     // Settings that agree over images that do not: bytes that no setting reads.
     if (differences.isEmpty() && *a.image != *b.image) {
         int bytes = 0;
-        for (std::size_t k = 0; k < cfg::kImageSize; ++k)
+        for (std::size_t k = 0; k < image::kImageSize; ++k)
             bytes += (*a.image)[k] != (*b.image)[k];
         call.console.error(QStringLiteral("настройки совпадают, но образы различаются в %1 "
                                           "байт(ах), которые настройки не используют "

@@ -23,19 +23,19 @@ QString hex(std::uint8_t byte) {
 
 } // namespace
 
-QStringList byteDifferences(const cfg::Image& expected, const cfg::Image& actual,
+QStringList byteDifferences(const image::Image& expected, const image::Image& actual,
                             const QString& expectedName, const QString& actualName) {
-    cfg::Settings settings;
-    const std::vector<cfg::ControlRef> controls = cfg::controlsOf(settings);
-    const auto& stored = cfg::controlsAtPositions();
+    image::Settings settings;
+    const std::vector<image::ControlRef> controls = image::controlsOf(settings);
+    const auto& stored = image::controlsAtPositions();
     QStringList lines;
-    for (std::size_t k = 0; k < cfg::kImageSize; ++k) {
+    for (std::size_t k = 0; k < image::kImageSize; ++k) {
         if (expected[k] == actual[k])
             continue;
         QStringList names;
         for (const std::size_t index : stored[k])
             names << QStringLiteral("%1 (%2)").arg(QString::fromStdString(controls[index].name),
-                                                   utf8(cfg::captionPath(controls[index])));
+                                                   utf8(image::captionPath(controls[index])));
         lines << QStringLiteral("байт %1: %2 %3, %4 %5; %6")
                      .arg(k)
                      .arg(expectedName, hex(expected[k]), actualName, hex(actual[k]))
@@ -47,20 +47,20 @@ QStringList byteDifferences(const cfg::Image& expected, const cfg::Image& actual
     return lines;
 }
 
-QList<SettingsDifference> settingsDifferences(const cfg::Image& a, const cfg::Image& b) {
-    cfg::Settings left = decodedOnInitial(a);
-    cfg::Settings right = decodedOnInitial(b);
-    const std::vector<cfg::ControlRef> leftControls = cfg::controlsOf(left);
-    const std::vector<cfg::ControlRef> rightControls = cfg::controlsOf(right);
+QList<SettingsDifference> settingsDifferences(const image::Image& a, const image::Image& b) {
+    image::Settings left = decodedOnInitial(a);
+    image::Settings right = decodedOnInitial(b);
+    const std::vector<image::ControlRef> leftControls = image::controlsOf(left);
+    const std::vector<image::ControlRef> rightControls = image::controlsOf(right);
     QList<SettingsDifference> differences;
-    for (const std::size_t index : cfg::differingControls(left, right)) {
-        const cfg::ControlRef& l = leftControls[index];
-        const cfg::ControlRef& r = rightControls[index];
+    for (const std::size_t index : image::differingControls(left, right)) {
+        const image::ControlRef& l = leftControls[index];
+        const image::ControlRef& r = rightControls[index];
         differences << SettingsDifference{QString::fromStdString(l.name),
                                           utf8(l.captions.page),
-                                          utf8(cfg::captionPath(l)),
-                                          utf8(cfg::valueWithUnit(l)),
-                                          utf8(cfg::valueWithUnit(r)),
+                                          utf8(image::captionPath(l)),
+                                          utf8(image::valueWithUnit(l)),
+                                          utf8(image::valueWithUnit(r)),
                                           jsonValue(l),
                                           jsonValue(r)};
     }

@@ -9,7 +9,7 @@ namespace programmer::cli {
 
 // The image bytes that differ, one line each: the position, both values, and the controls
 // whose values that byte stores, with their captions. Empty when the images are equal.
-QStringList byteDifferences(const cfg::Image& expected, const cfg::Image& actual,
+QStringList byteDifferences(const image::Image& expected, const image::Image& actual,
                             const QString& expectedName, const QString& actualName);
 
 // The controls whose values differ after decoding both images onto the initial form.
@@ -20,6 +20,6 @@ struct SettingsDifference {
     QString a, b;            // both values as the window shows them
     QByteArray jsonA, jsonB; // both values as decode writes them
 };
-QList<SettingsDifference> settingsDifferences(const cfg::Image& a, const cfg::Image& b);
+QList<SettingsDifference> settingsDifferences(const image::Image& a, const image::Image& b);
 
 } // namespace programmer::cli

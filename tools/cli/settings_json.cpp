@@ -49,7 +49,7 @@ void appendString(QByteArray& out, const std::string& text) {
     out += '"';
 }
 
-void appendValue(QByteArray& out, const cfg::ControlRef& control) {
+void appendValue(QByteArray& out, const image::ControlRef& control) {
     std::visit(
         [&out](auto* field) {
             using T = std::remove_pointer_t<decltype(field)>;
@@ -115,7 +115,7 @@ QString duplicatedKey(const QByteArray& json) {
 }
 
 // Sets one control from its JSON value; returns an error message or an empty string.
-QString assign(const cfg::ControlRef& control, const QJsonValue& value) {
+QString assign(const image::ControlRef& control, const QJsonValue& value) {
     const QString name = QString::fromStdString(control.name);
     const auto wrongType = [&](const QString& expected) {
         return QStringLiteral("элемент %1: ожидается %2, а задано %3")
@@ -152,18 +152,18 @@ QString assign(const cfg::ControlRef& control, const QJsonValue& value) {
 
 } // namespace
 
-QByteArray jsonValue(const cfg::ControlRef& control) {
+QByteArray jsonValue(const image::ControlRef& control) {
     QByteArray out;
     appendValue(out, control);
     return out;
 }
 
-QByteArray settingsToJson(const cfg::Settings& settings, bool compact) {
-    cfg::Settings copy = settings; // the control table binds to a mutable value
-    const std::vector<cfg::ControlRef> controls = cfg::controlsOf(copy);
+QByteArray settingsToJson(const image::Settings& settings, bool compact) {
+    image::Settings copy = settings; // the control table binds to a mutable value
+    const std::vector<image::ControlRef> controls = image::controlsOf(copy);
     QByteArray out = "{";
     bool first = true;
-    for (const cfg::ControlRef& control : controls) {
+    for (const image::ControlRef& control : controls) {
         if (!first)
             out += ',';
         first = false;
@@ -177,7 +177,7 @@ QByteArray settingsToJson(const cfg::Settings& settings, bool compact) {
     return out;
 }
 
-QString applySettingsJson(const QByteArray& json, cfg::Settings& settings) {
+QString applySettingsJson(const QByteArray& json, image::Settings& settings) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -187,10 +187,10 @@ QString applySettingsJson(const QByteArray& json, cfg::Settings& settings) {
     if (!document.isObject())
         return QStringLiteral("ожидается JSON-объект вида {\"имя элемента\": значение}");
 
-    cfg::Settings result = settings;
-    const std::vector<cfg::ControlRef> controls = cfg::controlsOf(result);
-    QHash<QString, const cfg::ControlRef*> byName;
-    for (const cfg::ControlRef& control : controls)
+    image::Settings result = settings;
+    const std::vector<image::ControlRef> controls = image::controlsOf(result);
+    QHash<QString, const image::ControlRef*> byName;
+    for (const image::ControlRef& control : controls)
         byName.insert(QString::fromStdString(control.name), &control);
 
     if (const QString key = duplicatedKey(json); !key.isEmpty())
@@ -198,7 +198,7 @@ QString applySettingsJson(const QByteArray& json, cfg::Settings& settings) {
 
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const cfg::ControlRef* control = byName.value(it.key());
+        const image::ControlRef* control = byName.value(it.key());
         if (!control)
             return QStringLiteral("неизвестный элемент формы: %1").arg(clipped(it.key()));
         if (QString error = assign(*control, it.value()); !error.isEmpty())

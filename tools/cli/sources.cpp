@@ -16,7 +16,7 @@ const QString kPortPrefix = QStringLiteral("port:");
 
 } // namespace
 
-QString loadSettingsFile(const QString& path, cfg::Settings& settings) {
+QString loadSettingsFile(const QString& path, image::Settings& settings) {
     const file::BytesResult json = file::loadBytes(path, kMaxSettingsBytes);
     if (!json.bytes)
         return json.error;
@@ -25,9 +25,9 @@ QString loadSettingsFile(const QString& path, cfg::Settings& settings) {
     return {};
 }
 
-cfg::Settings decodedOnInitial(const cfg::Image& image) {
-    cfg::Settings settings;
-    cfg::decode(image, settings);
+image::Settings decodedOnInitial(const image::Image& image) {
+    image::Settings settings;
+    image::decode(image, settings);
     return settings;
 }
 
@@ -47,12 +47,12 @@ Source loadSource(Console& console, const QString& source, const SessionOptions&
         return result;
     }
     if (source.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) {
-        cfg::Settings settings;
+        image::Settings settings;
         if (const QString error = loadSettingsFile(source, settings); !error.isEmpty()) {
             console.error(error);
             return {std::nullopt, kBadInput};
         }
-        return {cfg::encode(settings), kSuccess};
+        return {image::encode(settings), kSuccess};
     }
     const file::ImageLoad loaded = file::loadConfigFile(source);
     if (!loaded.image) {

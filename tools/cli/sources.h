@@ -14,15 +14,15 @@ namespace programmer::cli {
 // it does not name keep their initial values), or "port:NAME", the device on that port,
 // read first. Failures are reported on the console; `code` says how the command ends.
 struct Source {
-    std::optional<cfg::Image> image;
+    std::optional<image::Image> image;
     int code = kSuccess;
 };
 Source loadSource(Console& console, const QString& source, const SessionOptions& options);
 
 // The settings of a JSON file applied onto `settings`; an empty string or the message.
-QString loadSettingsFile(const QString& path, cfg::Settings& settings);
+QString loadSettingsFile(const QString& path, image::Settings& settings);
 
 // The settings that the form shows after decoding `image` onto its initial state.
-cfg::Settings decodedOnInitial(const cfg::Image& image);
+image::Settings decodedOnInitial(const image::Image& image);
 
 } // namespace programmer::cli

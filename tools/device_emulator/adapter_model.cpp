@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace emulator {
+namespace programmer::emulator {
 
 AdapterModel::AdapterModel(const AdapterSettings& settings, Time start)
     : m_settings(settings), m_start(start), m_line(settings.paced),
@@ -78,4 +78,4 @@ void AdapterModel::drawJitter() {
         range > 0 ? std::uniform_int_distribution<long long>(0, range)(m_random) : 0);
 }
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-namespace emulator {
+namespace programmer::emulator {
 
 struct AdapterSettings {
     bool paced = false;
@@ -67,4 +67,4 @@ private:
     std::mt19937_64 m_random;
 };
 
-} // namespace emulator
+} // namespace programmer::emulator

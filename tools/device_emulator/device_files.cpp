@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace emulator {
+namespace programmer::emulator {
 
 std::optional<Memory> loadMemory(const std::string& path, std::string& error) {
     Memory memory{};
     if (path.empty())
         return memory;
-    const programmer::file::LoadResult loaded =
-        programmer::file::loadFile(path, memory.size(), programmer::file::SizeLimit::Prefix);
+    const file::LoadResult loaded = file::loadFile(path, memory.size(), file::SizeLimit::Prefix);
     if (!loaded.bytes) {
         error = path + ": " + loaded.error;
         return std::nullopt;
@@ -30,12 +29,12 @@ std::optional<Memory> loadMemory(const std::string& path, std::string& error) {
 std::string dumpTargetProblem(const std::string& path) {
     if (path.empty())
         return {};
-    const std::string problem = programmer::file::writeTargetProblem(path);
+    const std::string problem = file::writeTargetProblem(path);
     return problem.empty() ? problem : path + ": " + problem;
 }
 
 std::string dumpMemory(const std::string& path, const Memory& memory) {
-    return programmer::file::saveFile(
+    return file::saveFile(
         path, std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
 }
 
@@ -47,7 +46,7 @@ ByteLog::~ByteLog() {
 bool ByteLog::open(const std::string& path, std::string& error) {
     if (path.empty())
         return true;
-    m_fd = programmer::file::openLog(path, error);
+    m_fd = file::openLog(path, error);
     if (m_fd < 0)
         error = path + ": " + error;
     return m_fd >= 0;
@@ -58,4 +57,4 @@ void ByteLog::append(std::uint8_t byte) {
         std::perror("device-emulator: log");
 }
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace emulator {
+namespace programmer::emulator {
 
 // The files of the emulator, all through the programs' one load path and one save path.
 
@@ -38,4 +38,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-namespace emulator {
+namespace programmer::emulator {
 namespace {
 
 // A wake-up from poll comes late by tens of microseconds on a busy machine: wait to just
@@ -148,4 +148,4 @@ void DeviceLoop::handleReady(short events, Time arrival) {
         m_incoming.push_back({byte, m_receiveLine.carry(arrival)});
 }
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -12,7 +12,7 @@
 #include <deque>
 #include <optional>
 
-namespace emulator {
+namespace programmer::emulator {
 
 // The emulator's one poll loop. Received bytes are handled when they have had their time on
 // the line; the answers go through the adapter model and out when it releases them. The
@@ -56,4 +56,4 @@ private:
     bool m_hangingUp = false;
 };
 
-} // namespace emulator
+} // namespace programmer::emulator

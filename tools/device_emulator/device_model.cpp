@@ -1,14 +1,17 @@
 #include "device_model.h"
 
-namespace emulator {
+#include "link/protocol.h"
+
+namespace programmer::emulator {
 namespace {
-constexpr std::uint8_t kProbe = 'V';
-constexpr std::uint8_t kClockSet = 'T';
-constexpr std::uint8_t kClockAck = 'U';
-constexpr std::uint8_t kClockQuery = 't';
-constexpr std::uint8_t kImageWrite = 'W';
-constexpr std::uint8_t kAccept = 'N';
-constexpr std::uint8_t kImageRead = 'R';
+// The device speaks the protocol of the link's own table.
+constexpr std::uint8_t kProbe = link::protocol::kProbe;
+constexpr std::uint8_t kClockSet = link::protocol::kClockSet;
+constexpr std::uint8_t kClockAck = link::protocol::kClockAck;
+constexpr std::uint8_t kClockQuery = link::protocol::kClockQuery;
+constexpr std::uint8_t kImageWrite = link::protocol::kImageWrite;
+constexpr std::uint8_t kAccept = link::protocol::kAccept;
+constexpr std::uint8_t kImageRead = link::protocol::kImageRead;
 } // namespace
 
 DeviceModel::DeviceModel(const Options& options, const Memory& memory)
@@ -104,4 +107,4 @@ Bytes DeviceModel::echo(std::uint8_t byte) {
     return {wrong ? std::uint8_t(byte ^ 0xFF) : byte};
 }
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace emulator {
+namespace programmer::emulator {
 
 using Memory = std::array<std::uint8_t, 256>;
 using Bytes = std::vector<std::uint8_t>;
@@ -55,4 +55,4 @@ private:
     std::uint8_t m_floodNext = 0;
 };
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace emulator {
+namespace programmer::emulator {
 
 using Clock = std::chrono::steady_clock;
 using Time = Clock::time_point;
@@ -31,4 +31,4 @@ private:
     Time m_free{};
 };
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <sys/prctl.h>
 
-using namespace emulator;
+using namespace programmer::emulator;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace emulator {
+namespace programmer::emulator {
 namespace {
 
 constexpr const char* kUsage =
@@ -148,4 +148,4 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     return options;
 }
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-namespace emulator {
+namespace programmer::emulator {
 
 // What the emulated device does, as chosen on its command line.
 struct Options {
@@ -35,4 +35,4 @@ struct Options {
 // Parses argv; on a bad or unknown option prints the reason to stderr and returns nothing.
 std::optional<Options> parseOptions(int argc, char** argv);
 
-} // namespace emulator
+} // namespace programmer::emulator

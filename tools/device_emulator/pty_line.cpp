@@ -9,7 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace emulator {
+namespace programmer::emulator {
 
 PtyLine::~PtyLine() {
     close();
@@ -81,4 +81,4 @@ void PtyLine::flush() {
     }
 }
 
-} // namespace emulator
+} // namespace programmer::emulator

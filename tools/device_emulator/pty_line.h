@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace emulator {
+namespace programmer::emulator {
 
 // The device's end of a pseudo-terminal. The slave side is set raw at once and kept open
 // by the emulator itself, so the master never sees a hang-up between client connections.
@@ -39,4 +39,4 @@ private:
     std::deque<std::uint8_t> m_unsent;
 };
 
-} // namespace emulator
+} // namespace programmer::emulator

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 
+namespace programmer::app {
+
 namespace pages {
 
 namespace {
@@ -24,36 +26,38 @@ constexpr int kActionY = 88;
 
 } // namespace
 
-AlarmRules buildAlarmPage(QWidget* page, int k, const cfg::Alarm& initial) {
-    namespace cap = cfg::captions;
+AlarmRules buildAlarmPage(QWidget* page, int k, const image::Alarm& initial) {
+    namespace cap = image::captions;
     const QString prefix = QStringLiteral("Alrm%1").arg(k);
     AlarmRules rules;
     AlarmEnabling& enabling = rules.enabling;
 
-    enabling.enable = ui::makeCheck(page, prefix + QStringLiteral("_en"),
-                                    caption(cap::kAlarmEnable), kLeft, kEnableY, 97);
+    enabling.enable = app::makeCheck(page, prefix + QStringLiteral("_en"),
+                                     caption(cap::kAlarmEnable), kLeft, kEnableY, 97);
     enabling.enable->setChecked(initial.enabled);
 
-    ui::makeLabel(page, caption(cap::kAlarmTime), kLeft, kTimeY + 2);
+    app::makeLabel(page, caption(cap::kAlarmTime), kLeft, kTimeY + 2);
     auto* time = new TimeEdit(page);
     time->setObjectName(prefix + QStringLiteral("_t"));
-    time->setGeometry(kFieldX, kTimeY, kTimeWidth, ui::kEditHeight);
-    time->setFormText(ui::fromUtf8(initial.time));
+    time->setGeometry(kFieldX, kTimeY, kTimeWidth, app::kEditHeight);
+    time->setFormText(app::fromUtf8(initial.time));
     enabling.time = time;
 
-    ui::makeLabel(page, caption(cap::kAlarmDays), kLeft, kDaysY + 1);
+    app::makeLabel(page, caption(cap::kAlarmDays), kLeft, kDaysY + 1);
     for (int d = 0; d < 7; ++d) {
         QCheckBox* day =
-            ui::makeCheck(page, prefix + QStringLiteral("_d%1").arg(d + 1),
-                          caption(cap::weekday(d)), kFieldX + kDayStep * d, kDaysY, kDayWidth);
+            app::makeCheck(page, prefix + QStringLiteral("_d%1").arg(d + 1),
+                           caption(cap::weekday(d)), kFieldX + kDayStep * d, kDaysY, kDayWidth);
         day->setChecked(initial.days[d]);
         enabling.days[d] = day;
     }
     enabling.apply();
 
     rules.visibility = makeReactionGrid(page, prefix + QStringLiteral("_act"),
-                                        cfg::naming::alarm(k), initial.reaction, kActionY);
+                                        image::naming::alarm(k), initial.reaction, kActionY);
     return rules;
 }
 
 } // namespace pages
+
+} // namespace programmer::app

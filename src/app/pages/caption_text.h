@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace programmer::app {
+
 namespace pages {
 
 // A caption of the window's shared texts (UTF-8) as a QString.
@@ -14,3 +16,5 @@ inline QString caption(std::string_view text) {
 }
 
 } // namespace pages
+
+} // namespace programmer::app

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QPoint>
 
+namespace programmer::app {
+
 namespace pages {
 
 namespace {
@@ -16,23 +18,23 @@ constexpr std::array<int, 4> kBoxRows{72, 180, 288, 396};
 } // namespace
 
 EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTabNames& names,
-                           const cfg::EventPair& initial, std::array<bool, 2> enabled) {
+                           const image::EventPair& initial, std::array<bool, 2> enabled) {
     EventTabRules rules;
     for (Side side : kSides) {
         const int column = static_cast<int>(side);
         const bool rise = side == Side::Rise;
-        const cfg::Transition& transition = rise ? initial.rise : initial.fall;
+        const image::Transition& transition = rise ? initial.rise : initial.fall;
         const int x = look.columns.x[column];
         if (!names.enables[column].isEmpty()) {
             QCheckBox* enable =
-                ui::makeCheck(tab, names.enables[column], caption(cfg::captions::kEnableEvent),
-                              rise ? x : kEnableX, 0, kEnableWidth);
+                app::makeCheck(tab, names.enables[column], caption(image::captions::kEnableEvent),
+                               rise ? x : kEnableX, 0, kEnableWidth);
             enable->setChecked(enabled[column]);
         }
         OutputVisibility& rule = rules[column];
         rule.action = makeTransitionHeader(
             tab, look.columns, side, transitionNames(names.prefix, side, names.labels[column]),
-            transition.time, cfg::actionItems(), transition.reaction.action);
+            transition.time, image::actionItems(), transition.reaction.action);
         std::array<QPoint, 4> at;
         for (std::size_t n = 0; n < at.size(); ++n)
             at[n] = QPoint(x, kBoxRows[n]);
@@ -46,3 +48,5 @@ EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTa
 }
 
 } // namespace pages
+
+} // namespace programmer::app

@@ -4,6 +4,8 @@
 #include "page_rules.h"
 #include "transition_column.h"
 
+namespace programmer::app {
+
 namespace pages {
 
 // How the event tabs of one input look: inputs 1 and 2 place their columns a little apart.
@@ -15,8 +17,8 @@ struct EventTabLook {
 
 // The names on one event tab ("События 1 и 2" or "События 3 и 4").
 struct EventTabNames {
-    QString prefix;                         // P1, P11, P2, P21
-    cfg::OutputNaming (*naming)(bool rise); // the group boxes of each column
+    QString prefix;                           // P1, P11, P2, P21
+    image::OutputNaming (*naming)(bool rise); // the group boxes of each column
     std::array<QString, 2> enables{}; // "Разрешить событие" boxes; empty on a tab without
     std::array<QString, 2> labels{}; // objectNames of the "Переход ..." labels, if any
 };
@@ -27,6 +29,8 @@ using EventTabRules = std::array<OutputVisibility, 2>;
 // One tab of a pair of transitions: per column an optional enable box, the transition header
 // and the four output group boxes under it.
 EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTabNames& names,
-                           const cfg::EventPair& initial, std::array<bool, 2> enabled = {});
+                           const image::EventPair& initial, std::array<bool, 2> enabled = {});
 
 } // namespace pages
+
+} // namespace programmer::app

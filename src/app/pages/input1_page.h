@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace programmer::app {
+
 namespace pages {
 
 // The visibility rules of input 1, in the order of their handlers: P1_act_l, P1_act_h,
@@ -14,6 +16,8 @@ using Input1Rules = std::array<OutputVisibility, 7>;
 
 // Fills the page "Вход 1": the mode list and the page control PageControl2 with the tabs of
 // the normal mode, the frequency mode and the packet mode.
-Input1Rules buildInput1Page(QWidget* page, const cfg::Input1& initial);
+Input1Rules buildInput1Page(QWidget* page, const image::Input1& initial);
 
 } // namespace pages
+
+} // namespace programmer::app

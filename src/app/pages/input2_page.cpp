@@ -6,23 +6,25 @@
 
 #include <QTabWidget>
 
+namespace programmer::app {
+
 namespace pages {
 
-Input2Rules buildInput2Page(QWidget* page, const cfg::Input2& initial) {
+Input2Rules buildInput2Page(QWidget* page, const image::Input2& initial) {
     QTabWidget* tabs = makeFillingTabs(page, QStringLiteral("PageControl5"));
 
     const EventTabLook look{{{8, 276}, 16, 44}};
     const EventTabRules first = makeEventTab(
-        addTab(tabs, QStringLiteral("TabSheet18"), caption(cfg::captions::kEvents12Tab)), look,
+        addTab(tabs, QStringLiteral("TabSheet18"), caption(image::captions::kEvents12Tab)), look,
         {QStringLiteral("P2"),
-         cfg::naming::input2Events12,
+         image::naming::input2Events12,
          {},
          {QStringLiteral("Label33"), QStringLiteral("Label74")}},
         initial.events12);
     const EventTabRules second = makeEventTab(
-        addTab(tabs, QStringLiteral("TabSheet19"), caption(cfg::captions::kEvents34Tab)), look,
+        addTab(tabs, QStringLiteral("TabSheet19"), caption(image::captions::kEvents34Tab)), look,
         {QStringLiteral("P21"),
-         cfg::naming::input2Events34,
+         image::naming::input2Events34,
          {QStringLiteral("Enable21l"), QStringLiteral("Enable21h")},
          {QStringLiteral("Label161"), QStringLiteral("Label162")}},
         initial.events34, {initial.enableFall34, initial.enableRise34});
@@ -30,3 +32,5 @@ Input2Rules buildInput2Page(QWidget* page, const cfg::Input2& initial) {
 }
 
 } // namespace pages
+
+} // namespace programmer::app

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QPoint>
 
+namespace programmer::app {
+
 namespace pages {
 
 namespace {
@@ -19,23 +21,23 @@ constexpr int kUnitX = 160;
 // One row of the pulse train: a label, its edit box and an optional unit.
 void addRow(QGroupBox* box, const QString& label, int labelY, const std::string& name,
             const std::string& text, int editY, const QString& unit = {}) {
-    ui::makeLabel(box, label, kLabelX, labelY);
-    ui::makeEdit(box, ui::fromUtf8(name), kEditX, editY, kEditWidth, ui::fromUtf8(text),
-                 kEditHeight);
+    app::makeLabel(box, label, kLabelX, labelY);
+    app::makeEdit(box, app::fromUtf8(name), kEditX, editY, kEditWidth, app::fromUtf8(text),
+                  kEditHeight);
     if (!unit.isEmpty())
-        ui::makeLabel(box, unit, kUnitX, editY);
+        app::makeLabel(box, unit, kUnitX, editY);
 }
 
 } // namespace
 
-QGroupBox* makeOutputBox(QWidget* parent, int output, const cfg::OutputBoxNames& names,
-                         const cfg::OutputAction& initial, const QPoint& at,
+QGroupBox* makeOutputBox(QWidget* parent, int output, const image::OutputBoxNames& names,
+                         const image::OutputAction& initial, const QPoint& at,
                          const OutputBoxLook& look) {
-    namespace cap = cfg::captions;
+    namespace cap = image::captions;
     auto* box = new QGroupBox(caption(cap::outputBox(output)), parent);
-    box->setObjectName(ui::fromUtf8(names.box));
+    box->setObjectName(app::fromUtf8(names.box));
     box->setGeometry(at.x(), at.y(), look.width, kOutputBoxHeight);
-    ui::makeCombo(box, ui::fromUtf8(names.mode), 8, 16, 149, cfg::modeItems(), initial.mode);
+    app::makeCombo(box, app::fromUtf8(names.mode), 8, 16, 149, image::modeItems(), initial.mode);
     const QString ms = caption(cap::kMilliseconds);
     addRow(box, look.pulseOnLabel, 41, names.pulseOn, initial.pulseOn, 40, ms);
     addRow(box, caption(cap::kPulseOff), 58, names.pulseOff, initial.pulseOff, 56, ms);
@@ -43,8 +45,8 @@ QGroupBox* makeOutputBox(QWidget* parent, int output, const cfg::OutputBoxNames&
     return box;
 }
 
-OutputBoxes makeOutputBoxes(QWidget* parent, const cfg::OutputNaming& naming,
-                            const cfg::OutputActions& initial, const std::array<QPoint, 4>& at,
+OutputBoxes makeOutputBoxes(QWidget* parent, const image::OutputNaming& naming,
+                            const image::OutputActions& initial, const std::array<QPoint, 4>& at,
                             const OutputBoxLook& look) {
     OutputBoxes boxes{};
     for (int n = 1; n <= 4; ++n)
@@ -53,3 +55,5 @@ OutputBoxes makeOutputBoxes(QWidget* parent, const cfg::OutputNaming& naming,
 }
 
 } // namespace pages
+
+} // namespace programmer::app

@@ -12,6 +12,8 @@ class QGroupBox;
 class QPoint;
 class QWidget;
 
+namespace programmer::app {
+
 namespace pages {
 
 inline constexpr int kOutputBoxWidth = 217;
@@ -20,20 +22,22 @@ inline constexpr int kOutputBoxHeight = 101;
 // How a group box looks where pages differ: its width and the label of "Длительность 1".
 struct OutputBoxLook {
     int width = kOutputBoxWidth;
-    QString pulseOnLabel = caption(cfg::captions::kPulseOn);
+    QString pulseOnLabel = caption(image::captions::kPulseOn);
 };
 
 using OutputBoxes = std::array<QGroupBox*, 4>; // outputs 1..4
 
 // The group box "Выход n : " of output n: its mode list and the two durations and the count
 // of its pulse train, named after `names` and holding `initial`.
-QGroupBox* makeOutputBox(QWidget* parent, int output, const cfg::OutputBoxNames& names,
-                         const cfg::OutputAction& initial, const QPoint& at,
+QGroupBox* makeOutputBox(QWidget* parent, int output, const image::OutputBoxNames& names,
+                         const image::OutputAction& initial, const QPoint& at,
                          const OutputBoxLook& look = {});
 
 // The four group boxes of one action list, output n at `at[n - 1]`.
-OutputBoxes makeOutputBoxes(QWidget* parent, const cfg::OutputNaming& naming,
-                            const cfg::OutputActions& initial, const std::array<QPoint, 4>& at,
+OutputBoxes makeOutputBoxes(QWidget* parent, const image::OutputNaming& naming,
+                            const image::OutputActions& initial, const std::array<QPoint, 4>& at,
                             const OutputBoxLook& look = {});
 
 } // namespace pages
+
+} // namespace programmer::app

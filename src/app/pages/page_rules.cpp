@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 
+namespace programmer::app {
+
 namespace pages {
 
 void OutputVisibility::apply() const {
@@ -20,3 +22,5 @@ void AlarmEnabling::apply() const {
 }
 
 } // namespace pages
+
+} // namespace programmer::app

@@ -7,6 +7,8 @@ class QComboBox;
 class QGroupBox;
 class QWidget;
 
+namespace programmer::app {
+
 namespace pages {
 
 // The four output group boxes of one action list are shown while the list stands at
@@ -29,3 +31,5 @@ struct AlarmEnabling {
 };
 
 } // namespace pages
+
+} // namespace programmer::app

@@ -4,6 +4,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace programmer::app {
+
 namespace pages {
 
 QTabWidget* makeTabs(QWidget* parent, const QString& name, const QRect& geometry) {
@@ -30,3 +32,5 @@ QWidget* addTab(QTabWidget* tabs, const QString& name, const QString& caption) {
 }
 
 } // namespace pages
+
+} // namespace programmer::app

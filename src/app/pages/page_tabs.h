@@ -6,6 +6,8 @@ class QRect;
 class QTabWidget;
 class QWidget;
 
+namespace programmer::app {
+
 namespace pages {
 
 // An inner page control at `geometry` within `parent`.
@@ -16,3 +18,5 @@ QTabWidget* makeFillingTabs(QWidget* parent, const QString& name);
 QWidget* addTab(QTabWidget* tabs, const QString& name, const QString& caption);
 
 } // namespace pages
+
+} // namespace programmer::app

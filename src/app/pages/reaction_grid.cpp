@@ -4,6 +4,8 @@
 
 #include <QPoint>
 
+namespace programmer::app {
+
 namespace pages {
 
 namespace {
@@ -15,11 +17,11 @@ constexpr int kSecondRow = 132; // one group box and a gap further
 } // namespace
 
 OutputVisibility makeReactionGrid(QWidget* parent, const QString& actionName,
-                                  const cfg::OutputNaming& naming, const cfg::Reaction& initial,
+                                  const image::OutputNaming& naming, const image::Reaction& initial,
                                   int y) {
     OutputVisibility rule;
-    rule.action = ui::makeCombo(parent, actionName, kLeft, y, kActionWidth, cfg::actionItems(),
-                                initial.action);
+    rule.action = app::makeCombo(parent, actionName, kLeft, y, kActionWidth, image::actionItems(),
+                                 initial.action);
     rule.boxes = makeOutputBoxes(parent, naming, initial.outputs,
                                  {QPoint(kLeft, y + kFirstRow), QPoint(kRight, y + kFirstRow),
                                   QPoint(kLeft, y + kSecondRow), QPoint(kRight, y + kSecondRow)});
@@ -27,3 +29,5 @@ OutputVisibility makeReactionGrid(QWidget* parent, const QString& actionName,
 }
 
 } // namespace pages
+
+} // namespace programmer::app

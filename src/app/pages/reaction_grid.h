@@ -3,13 +3,17 @@
 #include "output_box.h"
 #include "page_rules.h"
 
+namespace programmer::app {
+
 namespace pages {
 
 // An action list at (12, y), 217 wide, and its four group boxes under it in a two-by-two
 // grid: outputs 1 and 2 in the upper row, 3 and 4 in the lower. The frequency and packet
 // tabs of input 1 and the alarm pages share this shape.
 OutputVisibility makeReactionGrid(QWidget* parent, const QString& actionName,
-                                  const cfg::OutputNaming& naming, const cfg::Reaction& initial,
+                                  const image::OutputNaming& naming, const image::Reaction& initial,
                                   int y);
 
 } // namespace pages
+
+} // namespace programmer::app

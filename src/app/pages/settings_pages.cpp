@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace programmer::app {
+
 namespace {
 // The form names of the pages; page i is the main page control's page i + 1, under its
 // caption from the shared captions.
@@ -43,11 +45,11 @@ SettingsPages::SettingsPages(PageControl* pages) {
     for (std::size_t i = 0; i < kPageNames.size(); ++i) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(kPageNames[i]));
-        pages->addPage(page, pages::caption(cfg::captions::page(int(i) + 1)));
+        pages->addPage(page, pages::caption(image::captions::page(int(i) + 1)));
         m_pages[i] = page;
     }
 
-    const cfg::Settings initial;
+    const image::Settings initial;
     const pages::Input1Rules input1 = pages::buildInput1Page(m_pages[kInput1], initial.input1);
     const pages::Input2Rules input2 = pages::buildInput2Page(m_pages[kInput2], initial.input2);
     std::copy(input1.begin(), input1.end(), m_visibility.begin() + kP1Fall);
@@ -147,3 +149,5 @@ void SettingsPages::Alrm4_enClick() {
 void SettingsPages::Alrm5_enClick() {
     m_enabling[4].apply();
 }
+
+} // namespace programmer::app

@@ -6,8 +6,11 @@
 
 #include <array>
 
-class PageControl;
 class QWidget;
+
+namespace programmer::app {
+
+class PageControl;
 
 // The nine settings pages after the main page: inputs 1 to 4 and alarms 1 to 5.
 // Their controls carry the form's names; the window binds them to the settings by name.
@@ -82,3 +85,5 @@ private:
     std::array<pages::OutputVisibility, kListCount> m_visibility{};
     std::array<pages::AlarmEnabling, kAlarmCount> m_enabling{};
 };
+
+} // namespace programmer::app

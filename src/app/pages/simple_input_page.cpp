@@ -2,19 +2,23 @@
 
 #include "transition_column.h"
 
+namespace programmer::app {
+
 namespace pages {
 
 void buildSimpleInputPage(QWidget* page, int input, const std::array<QString, 2>& labels,
-                          const cfg::SimpleInput& initial) {
+                          const image::SimpleInput& initial) {
     const ColumnLayout layout{{8, 276}, 12, 40};
     const QString prefix = QStringLiteral("P%1").arg(input);
     for (Side side : kSides) {
         const bool rise = side == Side::Rise;
         makeTransitionHeader(page, layout, side,
                              transitionNames(prefix, side, labels[static_cast<int>(side)]),
-                             rise ? initial.timeRise : initial.timeFall, cfg::simpleActionItems(),
+                             rise ? initial.timeRise : initial.timeFall, image::simpleActionItems(),
                              rise ? initial.actionRise : initial.actionFall);
     }
 }
 
 } // namespace pages
+
+} // namespace programmer::app

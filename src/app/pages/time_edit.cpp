@@ -1,5 +1,7 @@
 #include "time_edit.h"
 
+namespace programmer::app {
+
 namespace {
 
 constexpr int kLength = 5;
@@ -50,3 +52,5 @@ void TimeEdit::setFormText(const QString& text) {
     }
     setCursorPosition(0);
 }
+
+} // namespace programmer::app

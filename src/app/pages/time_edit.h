@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace programmer::app {
+
 // The alarm time box: five positions "hh:mm", the colon fixed third, digits only, the first
 // hour digit optional. An empty position shows as "_" and reads as a blank.
 //
@@ -20,3 +22,5 @@ public:
     // is read as hour and minute, each right-aligned in its two positions.
     void setFormText(const QString& text);
 };
+
+} // namespace programmer::app

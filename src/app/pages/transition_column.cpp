@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 
+namespace programmer::app {
+
 namespace pages {
 
 namespace {
@@ -28,15 +30,17 @@ TransitionNames transitionNames(const QString& prefix, Side side, const QString&
 
 QComboBox* makeTransitionHeader(QWidget* parent, const ColumnLayout& layout, Side side,
                                 const TransitionNames& names, const std::string& time,
-                                const cfg::ItemList& items, int action) {
+                                const image::ItemList& items, int action) {
     const int column = static_cast<int>(side);
     const int shift = kColumnStep * column;
-    ui::makeLabel(parent, caption(cfg::captions::transition(side == Side::Rise)), kLabelX + shift,
-                  layout.textY, names.label);
+    app::makeLabel(parent, caption(image::captions::transition(side == Side::Rise)),
+                   kLabelX + shift, layout.textY, names.label);
     makeEditWithUnit(parent, names.time, kTimeX + shift, layout.textY - 2, kTimeWidth, time,
-                     caption(cfg::captions::kMilliseconds));
-    return ui::makeCombo(parent, names.action, layout.x[column], layout.actionY, kActionWidth,
-                         items, action);
+                     caption(image::captions::kMilliseconds));
+    return app::makeCombo(parent, names.action, layout.x[column], layout.actionY, kActionWidth,
+                          items, action);
 }
 
 } // namespace pages
+
+} // namespace programmer::app

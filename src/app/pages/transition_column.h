@@ -10,6 +10,8 @@
 class QComboBox;
 class QWidget;
 
+namespace programmer::app {
+
 namespace pages {
 
 // The two columns of an input's tab: the 1-->0 transition on the left (names ending in l),
@@ -38,6 +40,8 @@ TransitionNames transitionNames(const QString& prefix, Side side, const QString&
 // and the action list of one transition. Returns the action list.
 QComboBox* makeTransitionHeader(QWidget* parent, const ColumnLayout& layout, Side side,
                                 const TransitionNames& names, const std::string& time,
-                                const cfg::ItemList& items, int action);
+                                const image::ItemList& items, int action);
 
 } // namespace pages
+
+} // namespace programmer::app

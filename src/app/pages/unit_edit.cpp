@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+namespace programmer::app {
+
 namespace pages {
 
 namespace {
@@ -13,9 +15,11 @@ constexpr int kTextDrop = 2; // from an edit box's top to the baseline row of a 
 
 QLineEdit* makeEditWithUnit(QWidget* parent, const QString& name, int x, int y, int width,
                             const std::string& text, const QString& unit) {
-    QLineEdit* edit = ui::makeEdit(parent, name, x, y, width, ui::fromUtf8(text));
-    ui::makeLabel(parent, unit, x + width + kUnitGap, y + kTextDrop);
+    QLineEdit* edit = app::makeEdit(parent, name, x, y, width, app::fromUtf8(text));
+    app::makeLabel(parent, unit, x + width + kUnitGap, y + kTextDrop);
     return edit;
 }
 
 } // namespace pages
+
+} // namespace programmer::app

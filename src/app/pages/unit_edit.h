@@ -7,6 +7,8 @@
 class QLineEdit;
 class QWidget;
 
+namespace programmer::app {
+
 namespace pages {
 
 // An edit box at (x, y) with its unit label just to its right, on the label's text line.
@@ -14,3 +16,5 @@ QLineEdit* makeEditWithUnit(QWidget* parent, const QString& name, int x, int y, 
                             const std::string& text, const QString& unit);
 
 } // namespace pages
+
+} // namespace programmer::app

@@ -3,7 +3,7 @@
 #include "image/codes.h"
 #include "image/number.h"
 
-namespace cfg::steps {
+namespace programmer::image::steps {
 
 namespace {
 constexpr int kFirstBlock = 135, kBlockSize = 20;
@@ -64,4 +64,4 @@ void decodeAlarms(const Image& image, std::array<Alarm, 5>& alarms) {
         decodeAlarm(&image[kFirstBlock + kBlockSize * k], alarms[k]);
 }
 
-} // namespace cfg::steps
+} // namespace programmer::image::steps

@@ -5,7 +5,7 @@
 
 #include <type_traits>
 
-namespace cfg::steps {
+namespace programmer::image::steps {
 
 namespace {
 constexpr int kFlags = 4;
@@ -156,4 +156,4 @@ void decodeInput1Events34(const Image& image, Input1& in) {
     in.events34.rise.time = durationText(image[kEvents34 + 1]);
 }
 
-} // namespace cfg::steps
+} // namespace programmer::image::steps

@@ -2,7 +2,7 @@
 
 #include "image/codes.h"
 
-namespace cfg::steps {
+namespace programmer::image::steps {
 
 namespace {
 constexpr int kFlags = 4;
@@ -35,4 +35,4 @@ void decodeInput2Events34(const Image& image, Input2& input) {
     decodeEventPair(&image[kEvents34], input.events34);
 }
 
-} // namespace cfg::steps
+} // namespace programmer::image::steps

@@ -3,7 +3,7 @@
 #include "image/codes.h"
 #include "image/number.h"
 
-namespace cfg::steps {
+namespace programmer::image::steps {
 
 namespace {
 // Per input: the 0-->1 time comes before the 1-->0 time; the action bytes follow both pairs.
@@ -41,4 +41,4 @@ void decodeInputs34(const Image& image, std::array<SimpleInput, 2>& inputs) {
     }
 }
 
-} // namespace cfg::steps
+} // namespace programmer::image::steps

@@ -3,7 +3,7 @@
 #include "image/codes.h"
 #include "image/number.h"
 
-namespace cfg::steps {
+namespace programmer::image::steps {
 
 namespace {
 constexpr int kStopLevels = 0, kRecordLevels = 1, kTransmitLevels = 2, kTransmitMinutes = 3;
@@ -48,4 +48,4 @@ void decodeNoScanFlags(const Image& image, MainState& state) {
     setFlags(image[kRecordNoScan], state.recordNoScan);
 }
 
-} // namespace cfg::steps
+} // namespace programmer::image::steps

@@ -5,7 +5,7 @@
 
 // The steps of the whole-image walk, one unit per page group. Each encode step writes into
 // a zero-filled image; each decode step changes only what its rules set.
-namespace cfg::steps {
+namespace programmer::image::steps {
 
 // Main page: bytes 0..3 (state levels, transmit duration) and 241, 242 (no-scan flags).
 void encodeMainLevels(const MainState& state, Image& image);
@@ -37,4 +37,4 @@ void decodeInputs34(const Image& image, std::array<SimpleInput, 2>& inputs);
 void encodeAlarms(const std::array<Alarm, 5>& alarms, Image& image);
 void decodeAlarms(const Image& image, std::array<Alarm, 5>& alarms);
 
-} // namespace cfg::steps
+} // namespace programmer::image::steps
