@@ -16,6 +16,7 @@ namespace {
 struct PortResult {
     int code = kSuccess;
     QString outcome;
+    bool stopped = false; // the port or the device failed; stderr has told why
 };
 
 PortResult runOne(Console& console, const QString& port, int index, int count,
@@ -25,7 +26,7 @@ PortResult runOne(Console& console, const QString& port, int index, int count,
         trace = std::make_unique<link::TraceFile>(traceFileFor(options.tracePath, port, count));
         if (!trace->isOpen()) {
             console.error(trace->error());
-            return {kBadInput, QStringLiteral("ошибка: нет файла трассировки")};
+            return {kBadInput, QStringLiteral("нет файла трассировки"), true};
         }
     }
     // The link lives on the thread that uses it, as its serial port object must.
@@ -38,10 +39,14 @@ PortResult runOne(Console& console, const QString& port, int index, int count,
         result.code = work(link, index, result.outcome);
     } catch (const link::LinkError& error) {
         console.error(error.message());
-        result = {kDeviceFailure, QStringLiteral("ошибка порта")};
+        result = {kDeviceFailure,
+                  error.kind() == link::LinkError::Kind::Disconnected
+                      ? QStringLiteral("устройство отключено")
+                      : QStringLiteral("ошибка порта"),
+                  true};
     } catch (const link::TransferError& error) {
         console.error(QStringLiteral("%1: %2").arg(link.portPath(), error.message()));
-        result = {kDeviceFailure, QStringLiteral("обмен прерван")};
+        result = {kDeviceFailure, QStringLiteral("обмен прерван"), true};
     }
     link.close();
     link.setTap(nullptr);
@@ -63,8 +68,10 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
     const int count = int(ports.size());
     std::vector<PortResult> results(static_cast<std::size_t>(count));
     if (count == 1) {
+        // One port: the command's own answer, and the outcome line of a command that has
+        // one; a port or device failure is told on stderr alone.
         results[0] = runOne(console, ports[0], 0, 1, options, work);
-        if (!results[0].outcome.isEmpty())
+        if (!results[0].stopped && !results[0].outcome.isEmpty())
             console.out(QStringLiteral("%1: %2").arg(ports[0], results[0].outcome));
         return results[0].code;
     }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <mutex>
+
+namespace programmer::cli {
+
+// What one in-process run of the tool answered.
+struct CliRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the tool on `args` (without the program's name) with stdout and stderr captured.
+// `ports` is what "the system" lists for the ports command.
+inline CliRun runTool(const QStringList& args, link::PortLister ports = {}) {
+    CliRun run;
+    std::mutex mutex;
+    Environment env;
+    env.writeOut = [&](const QByteArray& bytes) {
+        const std::lock_guard lock(mutex);
+        run.out += bytes;
+        return true;
+    };
+    env.writeErr = [&](const QByteArray& bytes) {
+        const std::lock_guard lock(mutex);
+        run.err += bytes;
+        return true;
+    };
+    if (ports)
+        env.ports = std::move(ports);
+    run.code = runCli(QStringList{QStringLiteral("programmer-cli")} + args, env);
+    return run;
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,298 @@
+// The device commands of the command-line tool, run in-process against the device emulator
+// on a real pseudo-terminal.
+
+#include "cli_runner.h"
+
+#include "support/emulator_process.h"
+
+#include "image/codec.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace programmer;
+using namespace programmer::cli;
+
+namespace {
+
+// A memory unlike any default: every byte differs from its neighbours.
+QByteArray deviceMemory() {
+    QByteArray bytes(256, '\0');
+    for (int k = 0; k < 256; ++k)
+        bytes[k] = char((k * 7 + 3) & 0xFF);
+    return bytes;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The faults a device may have, as emulator options.
+const QStringList kSilent{"--silent"};
+const QStringList kWrongEcho{"--always-wrong-echo", "5"};
+const QStringList kShortAnswers{"--read-count", "200", "--short-clock"};
+const QStringList kHangUp{"--silent", "--hangup-after", "1"};
+const QStringList kAdapterSlow{"--pace", "--latency", "16", "--jitter", "4", "--turnaround", "5"};
+const QStringList kAdapterFast{"--pace", "--latency", "1"};
+
+} // namespace
+
+class TestCliDevice : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void commandAgainstDevice_data();
+    void commandAgainstDevice();
+    void writeToThreeDevicesOneSilent();
+    void verifyReportsTheStuckByteAndItsControls_data();
+    void verifyReportsTheStuckByteAndItsControls();
+    void traceOfAWriteHoldsEveryByte();
+    void portsListsWhatTheSystemHas();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCliDevice::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+// Each command against each kind of device: the exit status, what stdout shows, and the
+// files left behind (an existing -o file is replaced only when the command succeeded).
+void TestCliDevice::commandAgainstDevice_data() {
+    QTest::addColumn<QStringList>("command"); // "@P" is the port, "@D" the folder
+    QTest::addColumn<QStringList>("device");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out"); // a pattern for stdout; "@P" the port
+
+    // A failure leaves stdout empty or gives the port's line with its outcome.
+    const QString portLine = QStringLiteral("^(@P: [^\\n]+\\n)?$");
+    struct Row {
+        const char* name;
+        QStringList command;
+        QString success;                                   // stdout of a success
+        QList<std::pair<const char*, QStringList>> faults; // those that still succeed
+    };
+    const QList<Row> rows{
+        {"probe",
+         {"probe", "--port", "@P"},
+         "^@P: устройство ответило\\n$",
+         {{"wrong echo", kWrongEcho}, {"short answers", kShortAnswers}}},
+        {"clock get",
+         {"clock", "get", "--port", "@P"},
+         "^Пн 01:02:03\\n$",
+         {{"wrong echo", kWrongEcho}}},
+        {"clock get json",
+         {"clock", "get", "--port", "@P", "--json"},
+         "^\\{\"weekday\":0,\"hour\":1,\"minute\":2,\"second\":3\\}\\n$",
+         {{"wrong echo", kWrongEcho}}},
+        {"clock set",
+         {"clock", "set", "--port", "@P", "--time", "2026-12-16 14:05:09"},
+         "^@P: время установлено: Ср 14:05:09\\n$",
+         {{"wrong echo", kWrongEcho}, {"short answers", kShortAnswers}}},
+        {"read to a file",
+         {"read", "--port", "@P", "-o", "@D/out.cff"},
+         "^$",
+         {{"wrong echo", kWrongEcho}}},
+        {"read as JSON",
+         {"read", "--port", "@P", "--json", "--compact"},
+         "^\\{\"Port1_stop_st\"",
+         {{"wrong echo", kWrongEcho}}},
+        {"write",
+         {"write", "@D/memory.cff", "--port", "@P"},
+         "^@P: записано\\n$",
+         {{"short answers", kShortAnswers}}},
+        {"write and verify",
+         {"write", "@D/memory.cff", "--port", "@P", "--verify"},
+         "^@P: записано и проверено\\n$",
+         {}},
+        {"verify",
+         {"verify", "@D/memory.cff", "--port", "@P"},
+         "^@P: совпадает\\n$",
+         {{"wrong echo", kWrongEcho}}},
+        {"dump", {"dump", "port:@P"}, "^Основные параметры\\n", {{"wrong echo", kWrongEcho}}},
+    };
+    const QList<std::pair<const char*, QStringList>> faults{{"silent", kSilent},
+                                                            {"wrong echo", kWrongEcho},
+                                                            {"short answers", kShortAnswers},
+                                                            {"hang-up", kHangUp}};
+    for (const Row& row : rows) {
+        QTest::addRow("%s, sound device", row.name)
+            << row.command << QStringList{} << 0 << row.success;
+        for (const auto& [fault, options] : faults) {
+            const bool stillWorks = std::any_of(row.faults.begin(), row.faults.end(),
+                                                [&](const auto& f) { return f.second == options; });
+            QTest::addRow("%s, %s", row.name, fault)
+                << row.command << options << (stillWorks ? 0 : 3)
+                << (stillWorks ? row.success : portLine);
+        }
+    }
+    // Through USB adapters the commands succeed just the same.
+    for (const Row& row : rows.mid(0, 7)) {
+        if (QByteArray(row.name) == "clock get json" || QByteArray(row.name) == "read as JSON")
+            continue;
+        QTest::addRow("%s, FTDI-like adapter", row.name)
+            << row.command << kAdapterSlow << 0 << row.success;
+        QTest::addRow("%s, low-latency adapter", row.name)
+            << row.command << kAdapterFast << 0 << row.success;
+    }
+}
+
+void TestCliDevice::commandAgainstDevice() {
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, device);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+
+    EmulatorProcess emulator(device + QStringList{"--clock", "0,1,2,3"}, deviceMemory());
+    QVERIFY2(emulator.isReady(), qPrintable(emulator.errorString()));
+    const QString port = emulator.portName();
+    const QByteArray oldFile("old contents");
+    QVERIFY(writeFile(path("out.cff"), oldFile));
+    QVERIFY(writeFile(path("memory.cff"), deviceMemory()));
+    for (QString& word : command)
+        word.replace("@P", port).replace("@D", m_dir->path());
+
+    const CliRun run = runTool(command);
+
+    QVERIFY2(
+        run.code == code,
+        qPrintable(
+            QStringLiteral("exit %1, stderr: %2").arg(run.code).arg(QString::fromUtf8(run.err))));
+    const QRegularExpression pattern(QString(out).replace("@P", QRegularExpression::escape(port)));
+    QVERIFY2(pattern.match(QString::fromUtf8(run.out)).hasMatch(), run.out.constData());
+    // A failure names the port on stderr; a success says nothing there.
+    if (code != 0)
+        QVERIFY2(run.err.contains(port.toUtf8()), run.err.constData());
+    else
+        QCOMPARE(run.err, QByteArray());
+    const bool readToFile = command.first() == "read" && command.contains("-o");
+    QCOMPARE(readFile(path("out.cff")), readToFile && code == 0 ? deviceMemory() : oldFile);
+    if (device == kHangUp)
+        QVERIFY2(run.err.contains("устройство отключено"), run.err.constData());
+    if (command.first() == "write" && device == kWrongEcho)
+        QVERIFY2(run.err.contains("перезапустите"), run.err.constData());
+}
+
+// Three devices written at once, one of them silent: the other two hold the image, every
+// port has its line, and the worst outcome is the exit status.
+void TestCliDevice::writeToThreeDevicesOneSilent() {
+    EmulatorProcess first, silent(kSilent), third;
+    QVERIFY(first.isReady() && silent.isReady() && third.isReady());
+    QVERIFY(writeFile(path("memory.cff"), deviceMemory()));
+
+    const CliRun run = runTool({"write", path("memory.cff"), "--port", first.portName(), "--port",
+                                silent.portName(), "--port", third.portName()});
+
+    QCOMPARE(run.code, 3);
+    QVERIFY(first.waitForMemory(deviceMemory()));
+    QVERIFY(third.waitForMemory(deviceMemory()));
+    QCOMPARE(silent.memory(), QByteArray());
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], first.portName() + ": записано");
+    QVERIFY2(lines[1].startsWith(silent.portName() + ": ") && !lines[1].endsWith("записано"),
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], third.portName() + ": записано");
+    QVERIFY2(run.err.contains(silent.portName().toUtf8()), run.err.constData());
+}
+
+void TestCliDevice::verifyReportsTheStuckByteAndItsControls_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("verify") << QStringList{"verify", "@F", "--port", "@P"};
+    QTest::newRow("write --verify") << QStringList{"write", "@F", "--port", "@P", "--verify"};
+}
+
+// A device whose byte 0 ignores writes: the position, both values and the controls that
+// byte stores are reported.
+void TestCliDevice::verifyReportsTheStuckByteAndItsControls() {
+    QFETCH(QStringList, command);
+    const image::Image expected = image::encode(image::Settings{});
+    const QByteArray bytes(reinterpret_cast<const char*>(expected.data()), 256);
+    QVERIFY(writeFile(path("form.cff"), bytes));
+    const int stuckValue = (expected[0] + 1) & 0xFF;
+    EmulatorProcess emulator({"--stuck", QStringLiteral("0=%1").arg(stuckValue)}, bytes);
+    QVERIFY(emulator.isReady());
+    for (QString& word : command)
+        word.replace("@P", emulator.portName()).replace("@F", path("form.cff"));
+
+    const CliRun run = runTool(command);
+
+    QCOMPARE(run.code, 1);
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(emulator.portName() + ": байт 0: ожидается 0x"),
+             qPrintable(lines[0]));
+    const QString stuckHex =
+        QStringLiteral("%1").arg(stuckValue, 2, 16, QLatin1Char('0')).toUpper();
+    QVERIFY2(lines[0].contains(QStringLiteral("в устройстве 0x") + stuckHex), qPrintable(lines[0]));
+    // Byte 0 holds the stop-state levels of the outputs, under their captions.
+    QVERIFY2(lines[0].contains("Port1_stop_st (Основные параметры"), qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains(QStringLiteral("различается в 1 байт")), qPrintable(lines[1]));
+}
+
+// Every byte over the line, in order: "W", then each image byte and its "N" in the ">"
+// lines, and each echo in the "<" lines.
+void TestCliDevice::traceOfAWriteHoldsEveryByte() {
+    EmulatorProcess emulator;
+    QVERIFY(emulator.isReady());
+    QVERIFY(writeFile(path("memory.cff"), deviceMemory()));
+    const CliRun run = runTool(
+        {"write", path("memory.cff"), "--port", emulator.portName(), "--trace", path("trace.log")});
+    QCOMPARE(run.code, 0);
+
+    QByteArray sent, received;
+    const QRegularExpression line(R"(^ *\d+\.\d{3} ([<>x#]) (.*)$)");
+    for (const QString& text : QString::fromUtf8(readFile(path("trace.log"))).split('\n')) {
+        if (text.isEmpty())
+            continue;
+        const QRegularExpressionMatch match = line.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        if (match.captured(1) == ">")
+            sent += QByteArray::fromHex(match.captured(2).toLatin1());
+        else if (match.captured(1) == "<")
+            received += QByteArray::fromHex(match.captured(2).toLatin1());
+    }
+    QByteArray expected("W");
+    for (const char byte : deviceMemory())
+        expected += QByteArray(1, byte) + "N";
+    QCOMPARE(sent, expected);
+    QCOMPARE(received, deviceMemory());
+}
+
+void TestCliDevice::portsListsWhatTheSystemHas() {
+    const auto lister = [] {
+        return QList<link::PortInfo>{
+            {"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001},
+            {"ttyS0", "/dev/ttyS0", "", "", "", std::nullopt, std::nullopt}};
+    };
+    const CliRun plain = runTool({"ports"}, lister);
+    QCOMPARE(plain.code, 0);
+    QCOMPARE(plain.out, QByteArray("ttyUSB0\t/dev/ttyUSB0\tFT232R USB UART\tFTDI\tA50285BI\t"
+                                   "0403:6001\nttyS0\t/dev/ttyS0\t\t\t\t\n"));
+    const CliRun json = runTool({"ports", "--json"}, lister);
+    QCOMPARE(json.code, 0);
+    const QByteArray compact = QJsonDocument::fromJson(json.out).toJson(QJsonDocument::Compact);
+    QCOMPARE(compact, QByteArray(R"([{"description":"FT232R USB UART","manufacturer":"FTDI",)"
+                                 R"("name":"ttyUSB0","path":"/dev/ttyUSB0","productId":"6001",)"
+                                 R"("serialNumber":"A50285BI","vendorId":"0403"},)"
+                                 R"({"description":"","manufacturer":"","name":"ttyS0",)"
+                                 R"("path":"/dev/ttyS0","productId":null,"serialNumber":"",)"
+                                 R"("vendorId":null}])"));
+    QCOMPARE(runTool({"ports"}, [] { return QList<link::PortInfo>{}; }).out, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestCliDevice)
+#include "tst_cli_device.moc"
