@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <memory>
 #include <variant>
 
@@ -235,6 +239,52 @@ private slots:
         QVERIFY(!run.err.trimmed().isEmpty());
         QVERIFY2(QString::fromUtf8(run.err).contains(mentioned), run.err.constData());
         QCOMPARE(QDir(m_tmp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // stdout that takes nothing: a full disk, or closed before the tool started.
+    void decodeIntoAStdoutThatTakesNothing_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("full") << false;
+        QTest::newRow("closed") << true;
+    }
+    void decodeIntoAStdoutThatTakesNothing() {
+        QFETCH(bool, closed);
+        writeFile("in.cff", QByteArray(256, '\0'));
+        QProcess process;
+        if (closed)
+            process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+        else
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(PROGRAMMER_CLI_PATH), {"decode", path("in.cff")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(!process.readAllStandardError().isEmpty());
+    }
+
+    // The disk takes no more (a file size limit stands in for a full disk): exit 2, the old
+    // file byte for byte, nothing left beside it.
+    void failedSaveLeavesTheOldFile() {
+        writeJson("s.json", "{}");
+        const QByteArray old(256, 'o');
+        writeFile("old.cff", old);
+        const QStringList before = QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden);
+        QProcess process;
+        process.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{100, 100};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start(QStringLiteral(PROGRAMMER_CLI_PATH),
+                      {"encode", path("s.json"), "-o", path("old.cff")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 2);
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(err.contains(path("old.cff").toUtf8()), err.constData());
+        QFile file(path("old.cff"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden), before);
     }
 
 private:
