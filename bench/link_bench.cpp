@@ -1,7 +1,9 @@
-// Image transfer times against the device emulator: paced at 9600 baud as a ratio to the
-// time the bytes need on the line, and unpaced as the time the link adds per image byte.
+// Image transfer times against the device emulator through the link layer. Paced at 9600
+// baud, as a ratio to the time the bytes need on the line: on a directly attached line and
+// through a USB serial adapter whose latency timer holds the device's answers (1 ms with the
+// driver's low latency granted, 16 ms without). Unpaced, as the time the link adds per byte.
 
-#include "emulator_process.h"
+#include "bench_support.h"
 #include "link/device.h"
 #include "link/serial_link.h"
 
@@ -15,71 +17,77 @@ using namespace programmer;
 
 namespace {
 
-constexpr double kByteTimeMs = 1.0417;   // 10 bits at 9600 baud
-constexpr int kWriteLineBytes = 3 * 256; // byte, echo and "N" per image byte
-constexpr int kReadLineBytes = 256;
-
-image::Image sampleImage() {
-    image::Image image{};
-    for (std::size_t k = 0; k < image.size(); ++k)
-        image[k] = std::uint8_t(k * 37 + 11);
-    return image;
-}
-
-// Mean time of `runs` calls, in ms.
-double meanMs(int runs, const std::function<void()>& transfer) {
-    QElapsedTimer timer;
-    timer.start();
-    for (int run = 0; run < runs; ++run)
+// The time of each of `runs` calls, in ms.
+std::vector<double> timesMs(int runs, const std::function<void()>& transfer) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
         transfer();
-    return double(timer.nsecsElapsed()) / 1e6 / runs;
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return times;
 }
 
 struct Times {
-    double writeMs = 0;
-    double readMs = 0;
+    bench::Spread write;
+    bench::Spread read;
 };
 
 Times measure(const QStringList& options, int runs) {
-    EmulatorProcess emulator(options);
-    if (!emulator.isReady()) {
-        std::fprintf(stderr, "emulator: %s\n", qPrintable(emulator.errorString()));
-        std::exit(1);
-    }
+    const auto emulator = bench::startEmulator(options);
     link::SerialLink serial;
-    serial.setPortName(emulator.portName());
+    serial.setPortName(emulator->portName());
     serial.open();
-    const image::Image image = sampleImage();
+    const image::Image image = bench::sampleImage();
     link::writeImage(serial, image); // warm-up, and the memory that the reads fetch
     Times times;
-    times.writeMs = meanMs(runs, [&] { link::writeImage(serial, image); });
-    times.readMs = meanMs(runs, [&] {
-        if (link::readImage(serial) != image)
+    times.write = bench::spreadOf(timesMs(runs, [&] { link::writeImage(serial, image); }));
+    times.read = bench::spreadOf(timesMs(runs, [&] {
+        if (link::readImage(serial) != image) {
             std::fprintf(stderr, "read back a different image\n");
-    });
+            std::exit(1);
+        }
+    }));
     return times;
+}
+
+struct PacedLine {
+    const char* name;
+    QStringList options;
+};
+
+void printRatio(const char* what, const bench::Spread& times, double lineMs) {
+    std::printf("  %-12s median %7.1f ms = %.3f x line, best %.3f x (line %.1f ms)\n", what,
+                times.median, times.median / lineMs, times.best / lineMs, lineMs);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QString pace = QStringLiteral("--pace");
+    const QString latency = QStringLiteral("--latency");
+    const std::vector<PacedLine> lines{
+        {"direct line", {pace}},
+        {"adapter, 1 ms latency timer (low latency granted)", {pace, latency, QStringLiteral("1")}},
+        {"adapter, 16 ms latency timer (the default)", {pace, latency, QStringLiteral("16")}},
+    };
     try {
-        const Times paced = measure({QStringLiteral("--pace")}, 3);
-        const double writeLineMs = kWriteLineBytes * kByteTimeMs;
-        const double readLineMs = kReadLineBytes * kByteTimeMs;
-        std::printf("paced at 9600 baud (target: within 1.05 x line time)\n");
-        std::printf("  image write %8.1f ms = %.3f x line time (%.1f ms)\n", paced.writeMs,
-                    paced.writeMs / writeLineMs, writeLineMs);
-        std::printf("  image read  %8.1f ms = %.3f x line time (%.1f ms)\n", paced.readMs,
-                    paced.readMs / readLineMs, readLineMs);
+        std::printf("paced at 9600 baud (target on the direct line: within 1.05 x line time)\n");
+        for (const PacedLine& line : lines) {
+            const Times paced = measure(line.options, 5);
+            std::printf("%s\n", line.name);
+            printRatio("image write", paced.write, bench::kWriteLineMs);
+            printRatio("image read", paced.read, bench::kReadLineMs);
+        }
 
         const Times unpaced = measure({}, 20);
         std::printf("unpaced (target: under 0.1 ms per image byte)\n");
-        std::printf("  image write %8.3f ms per image byte (%.1f ms in all)\n",
-                    unpaced.writeMs / 256, unpaced.writeMs);
-        std::printf("  image read  %8.3f ms per image byte (%.1f ms in all)\n",
-                    unpaced.readMs / 256, unpaced.readMs);
+        std::printf("  image write %8.3f ms per image byte (median %.1f ms in all)\n",
+                    unpaced.write.median / 256, unpaced.write.median);
+        std::printf("  image read  %8.3f ms per image byte (median %.1f ms in all)\n",
+                    unpaced.read.median / 256, unpaced.read.median);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "link_bench: %s\n", error.what());
         return 1;
