@@ -9,6 +9,8 @@
 # it is then closed.
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
+# What the first set-up command builds, as the README's steps expect it.
+"$project/scripts/build-release.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,9 +4,7 @@
 # ./screenshots instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j2 --target programmer programmer-cli device-emulator
+scripts/build-release.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: writing a screenshot of each page into $(pwd)/screenshots instead."
     exec build-release/src/app/programmer --screenshot screenshots "$@"
