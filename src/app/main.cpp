@@ -1,14 +1,15 @@
+#include "app/application.h"
 #include "app/guard.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "app/ui_seams.h"
 
+#include "link/ports.h"
+#include "link/traffic.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstring>
 #include <initializer_list>
@@ -50,7 +51,7 @@ struct CommandLine {
             "over a serial port, reads them back, saves and loads .cff configuration files."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({port, screenshot});
+        parser.addOptions({port, trace, screenshot});
         parser.addPositionalArgument(
             QStringLiteral("file"),
             QStringLiteral("A configuration file to load at start, as the Load command does."),
@@ -62,6 +63,11 @@ struct CommandLine {
         QStringLiteral("port"),
         QStringLiteral("Adds a serial port to the list and selects it; may repeat."),
         QStringLiteral("NAME")};
+    const QCommandLineOption trace{
+        QStringLiteral("trace"),
+        QStringLiteral("Writes every byte on the serial line into FILE, with the time in "
+                       "milliseconds since the port was opened."),
+        QStringLiteral("FILE")};
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Writes a picture of every page into DIR and exits."),
@@ -84,12 +90,12 @@ void answerHelpAndVersion(int argc, char** argv) {
     commandLine.parser.process(app); // prints and exits
 }
 
-// Qt's own texts (dialog buttons, the file dialog) in the language of the user's locale.
-void installQtTranslations(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+// The port names given on the command line, as the link opens and the selector shows them.
+QStringList givenPorts(const QStringList& names) {
+    QStringList ports;
+    for (const QString& name : names)
+        ports << link::portArgument(name);
+    return ports;
 }
 
 } // namespace
@@ -99,12 +105,7 @@ int main(int argc, char** argv) {
     renderOffscreenIfAsked(argc, argv);
     QApplication app(argc, argv);
     describeApplication();
-    installQtTranslations(app);
-    // The classic style draws group box captions on their frames and the form's grey face,
-    // which the page layout is made for; "-style NAME" still chooses another.
-    if (!hasOption(argc, argv, "-style"))
-        QApplication::setStyle(QStringLiteral("Windows"));
-    QApplication::setApplicationDisplayName(app::applicationTitle());
+    app::setUpApplication(app, hasOption(argc, argv, "-style"));
 
     CommandLine commandLine;
     QCommandLineParser& parser = commandLine.parser;
@@ -115,14 +116,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::unique_ptr<link::TraceFile> trace;
+    if (parser.isSet(commandLine.trace)) {
+        trace = std::make_unique<link::TraceFile>(parser.value(commandLine.trace));
+        if (!trace->isOpen()) {
+            qCritical("programmer: %s", qPrintable(trace->error()));
+            return 2;
+        }
+    }
+
     app::QtUiSeams seams;
     std::unique_ptr<app::MainWindow> window;
     if (!app::guarded(seams, nullptr, [&] {
             app::ShellOptions options;
-            options.extraPorts = parser.values(commandLine.port);
+            options.extraPorts = givenPorts(parser.values(commandLine.port));
+            options.tap = trace.get();
             window = std::make_unique<app::MainWindow>(options);
         }))
-        return 0;
+        return 1;
     window->show();
 
     if (parser.isSet(commandLine.screenshot)) {

@@ -1,6 +1,7 @@
 #include "main_page.h"
 
 #include "pages/caption_text.h"
+#include "port_selector.h"
 #include "state_frame.h"
 #include "widgets.h"
 
@@ -75,7 +76,7 @@ MainPage buildMainPage() {
     // Connection frame.
     app::makeBevel(page, QStringLiteral("Bevel1"), 8, 8, 313, 129);
     app::makeLabel(page, QStringLiteral("Порт :"), 16, 20, QStringLiteral("Label1"));
-    m.comSelect = new QComboBox(page);
+    m.comSelect = new PortSelector(page);
     m.comSelect->setObjectName(QStringLiteral("ComSelect"));
     m.comSelect->setEditable(false);
     m.comSelect->setFocusPolicy(Qt::StrongFocus);

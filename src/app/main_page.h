@@ -1,6 +1,5 @@
 #pragma once
 
-class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -8,12 +7,14 @@ class QWidget;
 
 namespace programmer::app {
 
+class PortSelector;
+
 // The page "Основные параметры": the connection frame, the file and device frame and the
 // three device-state frames. Builds the page's controls and gives the window the ones its
 // commands use; every control also carries its form name as objectName.
 struct MainPage {
     QWidget* page = nullptr; // TabSheet1
-    QComboBox* comSelect = nullptr;
+    PortSelector* comSelect = nullptr;
     QPushButton* connect = nullptr;
     QPushButton* disconnect = nullptr;
     QPushButton* timeSync = nullptr;

@@ -3,8 +3,9 @@
 #include "form_binding.h"
 #include "guard.h"
 #include "page_control.h"
+#include "pages/caption_text.h"
 #include "pages/settings_pages.h"
-#include "port_list.h"
+#include "port_selector.h"
 #include "ui_seams.h"
 #include "wheel_guard.h"
 
@@ -29,6 +30,15 @@ namespace {
 constexpr QSize kClientSize(530, 654);
 constexpr QPoint kInitialPosition(269, 37);
 constexpr int kFontPixels = 11;
+
+// Qt hands the keyboard focus of a widget it disables to the next one in the tab chain,
+// where a stray Enter or Space would press it (Space right after Connect would open the save
+// dialog). The focus goes to `keeper`, which takes no keys, instead.
+void setEnabledKeepingFocus(QWidget* widget, bool enabled, QWidget* keeper) {
+    if (!enabled && widget->window()->focusWidget() == widget)
+        keeper->setFocus(Qt::OtherFocusReason);
+    widget->setEnabled(enabled);
+}
 
 // "MS Sans Serif" 8 point where it exists; elsewhere the first narrow sans face found, so
 // that the captions fit the controls sized for it.
@@ -64,13 +74,16 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pageControl);
-    m_pageControl->addPage(m_main.page, QStringLiteral("Основные параметры"));
+    m_pageControl->addPage(m_main.page, pages::caption(image::captions::page(0)));
     m_pages = std::make_unique<SettingsPages>(m_pageControl);
     m_binding = std::make_unique<FormBinding>(this);
     WheelGuard::install(this);
 
+    m_link.setTap(options.tap);
     m_link.setPortName(QStringLiteral("COM1"));
-    fillPortList(options.extraPorts);
+    m_main.comSelect->setPorts(std::move(options.listPorts), options.extraPorts);
+    if (!m_main.comSelect->currentText().isEmpty())
+        m_link.setPortName(m_main.comSelect->currentText());
 
     connect(m_main.connect, &QPushButton::clicked, this, &MainWindow::ConnectClick);
     connect(m_main.disconnect, &QPushButton::clicked, this, &MainWindow::DisconnectClick);
@@ -85,15 +98,6 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::fillPortList(const QStringList& extraPorts) {
-    const QStringList entries = app::portEntries(app::systemPortNames(), extraPorts);
-    m_main.comSelect->addItems(entries);
-    const int chosen = app::initialPortEntry(entries, extraPorts);
-    m_main.comSelect->setCurrentIndex(chosen);
-    if (chosen >= 0)
-        m_link.setPortName(entries.at(chosen));
-}
-
 // The selector is bound to the link's port name: a new choice applies at once and reopens
 // an open port. The shell state and the status line stay as they are.
 void MainWindow::choosePort(const QString& name) {
@@ -101,13 +105,14 @@ void MainWindow::choosePort(const QString& name) {
 }
 
 void MainWindow::setConnectedState(bool connected) {
-    m_main.connect->setEnabled(!connected);
+    setEnabledKeepingFocus(m_main.connect, !connected, m_main.page);
     for (int i = 0; i < MainPage::kLinkBoundCount; ++i)
-        m_main.linkBound(i)->setEnabled(connected);
+        setEnabledKeepingFocus(m_main.linkBound(i), connected, m_main.page);
 }
 
-void MainWindow::setStatus(const QString& text) {
+void MainWindow::setStatus(const QString& text, const QString& why) {
     m_main.status->setText(text);
+    m_main.status->setToolTip(why);
     m_main.status->adjustSize();
 }
 
@@ -139,15 +144,16 @@ void MainWindow::showImage(const image::Image& image) {
     m_seams->showDone(this);
 }
 
-// Open, switch the buttons, probe. A failure anywhere shows "Ошибка 0" and undoes nothing.
+// Open, switch the buttons, probe. A failure anywhere shows "Ошибка 0", with the port's
+// reason in plain words as the status line's tooltip, and undoes nothing.
 void MainWindow::ConnectClick() {
     try {
         m_link.open();
         setConnectedState(true);
         link::probe(m_link);
         setStatus(QStringLiteral("Подключено"));
-    } catch (const std::exception&) {
-        setStatus(QStringLiteral("Ошибка 0"));
+    } catch (...) {
+        setStatus(QStringLiteral("Ошибка 0"), app::currentErrorMessage());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "image/image.h"
 #include "link/device.h"
+#include "link/ports.h"
 #include "link/serial_link.h"
 
 #include <QStringList>
@@ -19,11 +20,14 @@ class SettingsPages;
 class UiSeams;
 
 // What the window takes from outside: extra port names (pseudo-terminals are never listed
-// by the system), the local time source and the operator-facing dialogs.
+// by the system), where the system's ports come from, the local time source, the
+// operator-facing dialogs and a watcher of the line.
 struct ShellOptions {
     QStringList extraPorts; // added to the port list; the last one is selected
+    link::PortLister listPorts = &link::systemPorts;
     link::Clock now = &QDateTime::currentDateTime;
-    UiSeams* seams = nullptr; // not owned; nullptr: the real dialogs and message boxes
+    UiSeams* seams = nullptr;        // not owned; nullptr: the real dialogs and message boxes
+    link::TrafficTap* tap = nullptr; // not owned; sees every byte of the window's link
 };
 
 // The main window "Программатор": ten pages, the connection controls and the commands.
@@ -58,10 +62,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void fillPortList(const QStringList& extraPorts);
     void choosePort(const QString& name);
     void setConnectedState(bool connected);
-    void setStatus(const QString& text);
+    // The status line; `why` is its tooltip (the reason of a failure), empty for none.
+    void setStatus(const QString& text, const QString& why = {});
     // Advances the progress bar by one and paints it at once: the window is blocked while
     // bytes move, so it would not be painted otherwise.
     void stepProgress();

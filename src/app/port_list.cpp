@@ -1,7 +1,5 @@
 #include "port_list.h"
 
-#include <QSerialPortInfo>
-
 #include <algorithm>
 
 namespace programmer::app {
@@ -26,11 +24,24 @@ int initialPortEntry(const QStringList& entries, const QStringList& extraPorts) 
     return usb != entries.end() ? int(usb - entries.begin()) : 0;
 }
 
-QStringList systemPortNames() {
+QStringList portNames(const QList<link::PortInfo>& ports) {
     QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        names << info.portName();
+    for (const link::PortInfo& port : ports)
+        names << port.name;
     return names;
+}
+
+QString portTip(const link::PortInfo& port, const QString& problem) {
+    QStringList lines;
+    const auto add = [&lines](const QString& label, const QString& value) {
+        if (!value.isEmpty())
+            lines << label + value;
+    };
+    add(QString(), port.description);
+    add(QStringLiteral("Изготовитель: "), port.manufacturer);
+    add(QStringLiteral("Серийный номер: "), port.serialNumber);
+    add(QString(), problem);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace programmer::app

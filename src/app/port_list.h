@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/ports.h"
+
 #include <QStringList>
 
 namespace programmer::app {
@@ -14,7 +16,13 @@ QStringList portEntries(const QStringList& systemPorts, const QStringList& extra
 // list is empty.
 int initialPortEntry(const QStringList& entries, const QStringList& extraPorts);
 
-// The names of the serial ports the system has now.
-QStringList systemPortNames();
+// The short names of `ports`, in their order.
+QStringList portNames(const QList<link::PortInfo>& ports);
+
+// The tooltip of a port's entry: what the adapter says of itself (description,
+// manufacturer, serial number), one per line, and, when the current user may not open the
+// port, why and what to do about it. `problem` is that reason (platform::accessProblem),
+// empty when nothing stands in the way.
+QString portTip(const link::PortInfo& port, const QString& problem);
 
 } // namespace programmer::app

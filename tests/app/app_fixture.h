@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 namespace programmer::app {
@@ -37,12 +38,14 @@ public:
     QStringList errors;
 };
 
-// The window with recorded dialogs and a settable local time.
+// The window with recorded dialogs and a settable local time; `listPorts` decides what the
+// system lists.
 struct Shell {
-    explicit Shell(const QStringList& ports = {})
+    explicit Shell(const QStringList& ports = {}, link::PortLister listPorts = &link::systemPorts)
         : window([&] {
               ShellOptions options;
               options.extraPorts = ports;
+              options.listPorts = std::move(listPorts);
               options.now = [this] { return now; };
               options.seams = &seams;
               return options;

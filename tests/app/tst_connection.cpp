@@ -4,11 +4,21 @@
 
 #include "support/emulator_process.h"
 
+#include "app/port_selector.h"
 #include "link/serial_link.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace programmer;
 using namespace programmer::app;
@@ -22,6 +32,16 @@ const QStringList kConnected{"ComSelect", "Disconnect", "TimeSync", "Button1",
 void click(const Shell& shell, const char* button) {
     shell.find<QPushButton>(QLatin1String(button))->click();
 }
+
+QString statusTip(const Shell& shell) {
+    return shell.find<QLabel>(QStringLiteral("LabelStat"))->toolTip();
+}
+
+// The port of a device the current user may not open: group "dialout" may, and a user who
+// is not in it runs the check (the environment names the port to the second run).
+constexpr char kDeniedPortVariable[] = "PROGRAMMER_TEST_DENIED_PORT";
+const QString kJoinDialout = QStringLiteral("sudo usermod -aG dialout $USER");
+constexpr uid_t kNobody = 65534;
 
 QByteArray bytes(std::initializer_list<int> values) {
     QByteArray result;
@@ -38,6 +58,7 @@ private slots:
     void connectDisconnectConnect();
     void connectFailureLeavesTheShellDisconnected_data();
     void connectFailureLeavesTheShellDisconnected();
+    void connectWithoutPermissionNamesTheGroupToJoin();
     void closingTheWindowClosesThePort();
     void choosingAnotherPortReopensTheLink();
     void choosingAMissingPortShowsTheError();
@@ -47,6 +68,7 @@ private slots:
     void clockQuery();
     void clockCommandOnAHungUpDevice_data();
     void clockCommandOnAHungUpDevice();
+    void adapterUnpluggedThenAnotherPluggedIn();
 };
 
 void TestConnection::connectDisconnectConnect() {
@@ -73,12 +95,14 @@ void TestConnection::connectDisconnectConnect() {
 
 void TestConnection::connectFailureLeavesTheShellDisconnected_data() {
     QTest::addColumn<bool>("held");
-    QTest::newRow("missing port") << false;
-    QTest::newRow("port held by another program") << true;
+    QTest::addColumn<QString>("reason"); // %1: the port's path
+    QTest::newRow("missing port") << false << "нет такого порта (%1)";
+    QTest::newRow("port held by another program") << true << "порт %1 занят другой программой";
 }
 
 void TestConnection::connectFailureLeavesTheShellDisconnected() {
     QFETCH(bool, held);
+    QFETCH(QString, reason);
     EmulatorProcess device;
     QVERIFY2(device.isReady(), qPrintable(device.errorString()));
     link::SerialLink other;
@@ -90,9 +114,66 @@ void TestConnection::connectFailureLeavesTheShellDisconnected() {
 
     click(shell, "Connect");
     QCOMPARE(shell.status(), QStringLiteral("Ошибка 0"));
+    QCOMPARE(statusTip(shell),
+             QStringLiteral("Не удалось открыть порт: ") + reason.arg(link::portPath(port)));
     QCOMPARE(shell.enabledCommands(), kDisconnected);
     QVERIFY(!shell.window.serialLink().isOpen());
     QVERIFY(shell.seams.errors.isEmpty());
+    // The reason goes with the failure.
+    if (held) {
+        other.close();
+        click(shell, "Connect");
+        QCOMPARE(shell.status(), QStringLiteral("Подключено"));
+        QCOMPARE(statusTip(shell), QString());
+    }
+}
+
+// Root may open any device, so root hands the device to group "dialout" and runs this test
+// again as "nobody", who is not in that group.
+void TestConnection::connectWithoutPermissionNamesTheGroupToJoin() {
+    const QString port = qEnvironmentVariable(kDeniedPortVariable);
+    if (port.isEmpty()) {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the check as a user without access to the device");
+        const group* dialout = ::getgrnam("dialout");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (!dialout || setpriv.isEmpty())
+            QSKIP("needs group dialout and setpriv");
+        EmulatorProcess device;
+        QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+        const QByteArray path = QFile::encodeName(link::portPath(device.portName()));
+        QCOMPARE(::chown(path.constData(), 0, dialout->gr_gid), 0);
+        QCOMPARE(::chmod(path.constData(), 0660), 0);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kDeniedPortVariable), device.portName());
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(setpriv,
+                  {QStringLiteral("--reuid=%1").arg(kNobody),
+                   QStringLiteral("--regid=%1").arg(kNobody), QStringLiteral("--clear-groups"),
+                   QCoreApplication::applicationFilePath(),
+                   QLatin1String(QTest::currentTestFunction())});
+        QVERIFY(run.waitForFinished(60000));
+        const QByteArray output = run.readAll();
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(!output.contains("SKIP"), output.constData());
+        return;
+    }
+
+    Shell shell({port});
+    QVERIFY2(shell.find<app::PortSelector>(QStringLiteral("ComSelect"))
+                 ->toolTip()
+                 .contains(kJoinDialout),
+             qPrintable(shell.find(QStringLiteral("ComSelect"))->toolTip()));
+    click(shell, "Connect");
+    QCOMPARE(shell.status(), QStringLiteral("Ошибка 0"));
+    const QString tip = statusTip(shell);
+    QVERIFY2(tip.startsWith(QStringLiteral("Не удалось открыть порт: нет доступа к ") + port) &&
+                 tip.contains(QStringLiteral("группе dialout")) && tip.contains(kJoinDialout),
+             qPrintable(tip));
+    QCOMPARE(shell.enabledCommands(), kDisconnected);
 }
 
 void TestConnection::closingTheWindowClosesThePort() {
@@ -244,6 +325,44 @@ void TestConnection::clockCommandOnAHungUpDevice() {
     click(shell, "Disconnect");
     QCOMPARE(shell.status(), QStringLiteral("Отключено"));
     QCOMPARE(shell.enabledCommands(), kDisconnected);
+}
+
+// Unplugged while connected: the next command says so; Disconnect, choose the adapter under
+// its new name once it is back, Connect, and it works without restarting the program.
+void TestConnection::adapterUnpluggedThenAnotherPluggedIn() {
+    auto first = std::make_unique<EmulatorProcess>(
+        QStringList{QStringLiteral("--hangup-after"), QStringLiteral("1")});
+    QVERIFY2(first->isReady(), qPrintable(first->errorString()));
+    QList<link::PortInfo> system;
+    Shell shell({first->portName()}, [&] { return system; });
+    click(shell, "Connect");
+    QVERIFY(first->waitForExit());
+
+    click(shell, "Write");
+    QCOMPARE(shell.seams.errors.size(), 1);
+    QVERIFY2(shell.seams.errors.first().contains(QStringLiteral("устройство отключено")),
+             qPrintable(shell.seams.errors.first()));
+    click(shell, "Disconnect");
+    QCOMPARE(shell.enabledCommands(), kDisconnected);
+    first.reset();
+
+    EmulatorProcess second;
+    QVERIFY2(second.isReady(), qPrintable(second.errorString()));
+    link::PortInfo adapter;
+    adapter.name = second.portName();
+    system = {adapter};
+    auto* ports = shell.find<app::PortSelector>(QStringLiteral("ComSelect"));
+    ports->showPopup();
+    ports->hidePopup();
+    ports->setCurrentIndex(ports->findText(second.portName()));
+    QVERIFY(ports->currentIndex() >= 0);
+    click(shell, "Connect");
+    QCOMPARE(shell.status(), QStringLiteral("Подключено"));
+
+    click(shell, "Write");
+    QCOMPARE(shell.seams.errors.size(), 1);
+    QCOMPARE(shell.seams.doneMessages, 1);
+    QVERIFY(second.waitForMemory(toBytes(initialFormImage())));
 }
 
 QTEST_MAIN(TestConnection)
