@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
         printLine("process start and exit (--version)", start, bench::kWriteLineMs, "line");
         const bench::Spread link = repeat(writeThroughLink);
         printLine("link: open, image write, close", link, bench::kWriteLineMs, "line");
-        std::printf("  %-34s median %7.1f ms\n", "rest (loading the file, threads)",
+        // What is left: arguments, the image file, the port's thread; and run-to-run noise.
+        std::printf("  %-34s median %7.1f ms\n", "the rest (one port - both above)",
                     one.median - start.median - link.median);
 
         const bool met = one.median <= kOneTarget * bench::kWriteLineMs &&
