@@ -1,11 +1,10 @@
 // programmer-cli as a user runs it: one whole process per image write, its start-up and exit
 // included, against emulators paced at 9600 baud. One port, as a ratio to the time the write
 // needs on the line; eight ports in one call, as a ratio to one port. Each run writes fresh
-// emulators, whose memory must then hold the image. The start-up alone and the link's own
-// write show where the time of one port goes.
+// emulators, whose memory must then hold the image. The start-up alone, the open alone and
+// the trace of one write show where the time of one port goes.
 
 #include "bench_support.h"
-#include "link/device.h"
 #include "link/serial_link.h"
 
 #include <QCoreApplication>
@@ -67,17 +66,71 @@ double writeThroughCli(const QString& file, int ports) {
     return ms;
 }
 
-// The link's own part of one port, in process: open, image write, close.
-double writeThroughLink() {
+// The port's open alone, in process: QSerialPort takes a lock file first.
+double openPort() {
     const auto emulator = bench::startEmulator({kPace});
     QElapsedTimer timer;
     timer.start();
     link::SerialLink serial;
     serial.setPortName(emulator->portName());
     serial.open();
-    link::writeImage(serial, bench::sampleImage());
-    serial.close();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// One port's write as its trace shows it. The trace's clock starts once the port is open;
+// each exchange is a write ("W" or "N" with the next image byte) and the echo that answers
+// it, three bytes on the line.
+struct TraceProfile {
+    double totalMs = 0;     // the whole process
+    double openToEndMs = 0; // the port open to the last "N" sent
+    double firstExchangeMs = 0;
+    bench::Spread exchange;
+    double excessMs = 0;     // all exchanges over their line time
+    int stalls = 0;          // exchanges more than 1 ms over their line time
+    double stallMs = 0;      // what those were over
+    double turnaroundMs = 0; // from each echo to the next write, all summed
+};
+
+TraceProfile profileOnePort(const QString& file, const QString& tracePath) {
+    const auto emulator = bench::startEmulator({kPace});
+    TraceProfile profile;
+    profile.totalMs =
+        runCli({QStringLiteral("write"), file, QStringLiteral("--quiet"), QStringLiteral("--port"),
+                emulator->portName(), QStringLiteral("--trace"), tracePath});
+    QFile trace(tracePath);
+    if (!trace.open(QIODevice::ReadOnly))
+        fail("no trace of the write");
+    constexpr double kExchangeLineMs = 3 * bench::kByteTimeMs;
+    std::vector<double> exchanges;
+    double sentAt = -1;
+    double echoAt = -1;
+    for (const QByteArray& line : trace.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        const double ms = fields[0].toDouble();
+        if (fields[1] == ">") {
+            if (echoAt >= 0)
+                profile.turnaroundMs += ms - echoAt;
+            sentAt = ms;
+            profile.openToEndMs = ms;
+        } else if (fields[1] == "<" && sentAt >= 0) {
+            exchanges.push_back(ms - sentAt);
+            echoAt = ms;
+        }
+    }
+    if (exchanges.empty())
+        fail("the trace holds no exchange");
+    profile.firstExchangeMs = exchanges.front();
+    for (const double ms : exchanges) {
+        profile.excessMs += ms - kExchangeLineMs;
+        if (ms > kExchangeLineMs + 1) {
+            ++profile.stalls;
+            profile.stallMs += ms - kExchangeLineMs;
+        }
+    }
+    profile.exchange = bench::spreadOf(exchanges);
+    return profile;
 }
 
 template <typename Run> bench::Spread repeat(const Run& run) {
@@ -115,12 +168,25 @@ int main(int argc, char** argv) {
 
         std::printf("where one port's time goes\n");
         const bench::Spread start = repeat([] { return runCli({QStringLiteral("--version")}); });
-        printLine("process start and exit (--version)", start, bench::kWriteLineMs, "line");
-        const bench::Spread link = repeat(writeThroughLink);
-        printLine("link: open, image write, close", link, bench::kWriteLineMs, "line");
-        // What is left: arguments, the image file, the port's thread; and run-to-run noise.
-        std::printf("  %-34s median %7.1f ms\n", "the rest (one port - both above)",
-                    one.median - start.median - link.median);
+        std::printf("  process start and exit (--version)  median %6.1f ms, best %6.1f ms\n",
+                    start.median, start.best);
+        const bench::Spread open = repeat(openPort);
+        std::printf("  port open, in process               median %6.1f ms, best %6.1f ms\n",
+                    open.median, open.best);
+        const TraceProfile trace = profileOnePort(file, dir.filePath(QStringLiteral("trace.log")));
+        std::printf("  one traced write: %.1f ms in all, %.1f ms from the open to the last "
+                    "\"N\"\n",
+                    trace.totalMs, trace.openToEndMs);
+        std::printf("  first exchange (\"W\" and byte 0 to its echo) %.2f ms\n",
+                    trace.firstExchangeMs);
+        std::printf("  each exchange: median %.3f ms, best %.3f, worst %.3f (line %.3f ms)\n",
+                    trace.exchange.median, trace.exchange.best, trace.exchange.worst,
+                    3 * bench::kByteTimeMs);
+        std::printf("  over the line time: %.1f ms in all; %d stalls over 1 ms took %.1f ms of "
+                    "it\n",
+                    trace.excessMs, trace.stalls, trace.stallMs);
+        std::printf("  the link's own turnaround, echo to next write: %.1f ms in all\n",
+                    trace.turnaroundMs);
 
         const bool met = one.median <= kOneTarget * bench::kWriteLineMs &&
                          many.median <= kManyTarget * one.median;
