@@ -6,6 +6,7 @@
 
 #include "app/port_selector.h"
 #include "link/serial_link.h"
+#include "link/traffic.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -69,6 +70,7 @@ private slots:
     void clockCommandOnAHungUpDevice_data();
     void clockCommandOnAHungUpDevice();
     void adapterUnpluggedThenAnotherPluggedIn();
+    void traceSeesTheWindowsLine();
 };
 
 void TestConnection::connectDisconnectConnect() {
@@ -363,6 +365,33 @@ void TestConnection::adapterUnpluggedThenAnotherPluggedIn() {
     QCOMPARE(shell.seams.errors.size(), 1);
     QCOMPARE(shell.seams.doneMessages, 1);
     QVERIFY(second.waitForMemory(toBytes(initialFormImage())));
+}
+
+void TestConnection::traceSeesTheWindowsLine() {
+    EmulatorProcess device({QStringLiteral("--clock"), QStringLiteral("4,7,3,0")});
+    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("line.txt"));
+    {
+        link::TraceFile trace(path);
+        QVERIFY2(trace.isOpen(), qPrintable(trace.error()));
+        RecordingSeams seams;
+        ShellOptions options;
+        options.extraPorts = {device.portName()};
+        options.seams = &seams;
+        options.tap = &trace;
+        MainWindow window(options);
+        window.findChild<QPushButton*>(QStringLiteral("Connect"))->click();
+        window.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        window.findChild<QPushButton*>(QStringLiteral("Disconnect"))->click();
+        QVERIFY(seams.errors.isEmpty());
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray lines = file.readAll();
+    for (const char* chunk : {" > 56\n", " > 74\n", " < 04"})
+        QVERIFY2(lines.contains(chunk), lines.constData());
 }
 
 QTEST_MAIN(TestConnection)

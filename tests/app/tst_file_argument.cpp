@@ -46,6 +46,7 @@ private slots:
     void unusableFileIsRefused();
     void printsAndExitsWithoutADisplay_data();
     void printsAndExitsWithoutADisplay();
+    void traceThatCannotBeOpenedStopsTheStart();
 
 private:
     QString writeFile(const QByteArray& bytes);
@@ -127,6 +128,18 @@ void TestFileArgument::printsAndExitsWithoutADisplay() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(output.contains(printed), qPrintable(output));
+}
+
+void TestFileArgument::traceThatCannotBeOpenedStopsTheStart() {
+    QProcess process;
+    process.start(
+        QStringLiteral(PROGRAMMER_PATH),
+        {QStringLiteral("--trace"), m_dir->filePath(QStringLiteral("no/such/trace.txt"))});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("trace.txt")), qPrintable(error));
 }
 
 QTEST_MAIN(TestFileArgument)

@@ -25,29 +25,34 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-// The names of the top-level X windows that are mapped now, as a window manager reads them
-// (_NET_WM_NAME, UTF-8).
-QStringList mappedWindowTitles() {
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
-    if (!tree.waitForFinished(kWaitMs))
-        return {};
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(kWaitMs);
+    return QString::fromUtf8(process.readAll());
+}
+
+// The titles of the program's top-level X windows that are on screen now, as a window
+// manager reads them (_NET_WM_NAME, UTF-8). The program's windows are those of its class.
+QStringList shownWindowTitles() {
+    static const QRegularExpression programWindow(
+        QStringLiteral("^\\s+(0x[0-9a-f]+) .*\\(\"programmer\" \"programmer\"\\)"));
+    static const QRegularExpression name(
+        QStringLiteral("_NET_WM_NAME\\(UTF8_STRING\\) = \"(.*)\""));
+    const QString tree =
+        run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
     QStringList titles;
-    static const QRegularExpression windowId(QStringLiteral("^\\s+(0x[0-9a-f]+)"));
-    for (const QString& line : QString::fromLocal8Bit(tree.readAll()).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch match = windowId.match(line);
-        if (!match.hasMatch())
+    for (const QString& line : tree.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch window = programWindow.match(line);
+        if (!window.hasMatch())
             continue;
-        QProcess props;
-        props.start(QStringLiteral("xprop"),
-                    {QStringLiteral("-id"), match.captured(1), QStringLiteral("_NET_WM_NAME"),
-                     QStringLiteral("WM_STATE"), QStringLiteral("_NET_WM_STATE")});
-        props.waitForFinished(kWaitMs);
-        const QString text = QString::fromUtf8(props.readAll());
-        static const QRegularExpression name(
-            QStringLiteral("_NET_WM_NAME\\(UTF8_STRING\\) = \"(.*)\""));
-        const QRegularExpressionMatch named = name.match(text);
-        if (named.hasMatch() && text.contains(QLatin1String("WM_STATE(WM_STATE)")))
+        const QString id = window.captured(1);
+        if (!run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+                 .contains(QLatin1String("IsViewable")))
+            continue;
+        const QRegularExpressionMatch named = name.match(run(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_NAME")}));
+        if (named.hasMatch())
             titles << named.captured(1);
     }
     return titles;
@@ -57,7 +62,7 @@ QStringList mappedWindowTitles() {
 bool waitForTitles(const QStringList& expected, QStringList* seen) {
     const QDeadlineTimer deadline(kWaitMs);
     do {
-        *seen = mappedWindowTitles();
+        *seen = shownWindowTitles();
         QStringList missing = expected;
         for (const QString& title : *seen)
             missing.removeOne(title);
