@@ -4,10 +4,10 @@
 #include "link/traffic.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace programmer::cli {
@@ -75,13 +75,16 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
             console.out(QStringLiteral("%1: %2").arg(ports[0], results[0].outcome));
         return results[0].code;
     }
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i)
-        threads.emplace_back([&, i] {
+    // QThreads, not bare threads: the serial port's notifiers need a thread Qt knows.
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back(QThread::create([&, i] {
             results[std::size_t(i)] = runOne(console, ports[i], i, count, options, work);
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+        }));
+        threads.back()->start();
+    }
+    for (const auto& thread : threads)
+        thread->wait();
     int worst = kSuccess;
     for (int i = 0; i < count; ++i) {
         console.out(QStringLiteral("%1: %2").arg(ports[i], results[std::size_t(i)].outcome));
