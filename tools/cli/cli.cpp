@@ -35,11 +35,17 @@ QList<QCommandLineOption> allOptions() {
     };
 }
 
+constexpr int kSummaryColumn = 40;
+
 QString commandsHelp() {
     QString text;
     for (const Command& command : commandTable()) {
         const QString head = QStringLiteral("  %1 %2").arg(command.name, command.synopsis);
-        text += head.leftJustified(46) + QLatin1Char(' ') + command.summary + QLatin1Char('\n');
+        // A long synopsis takes its own line; the summary follows under the column.
+        text += head.size() < kSummaryColumn
+                    ? head.leftJustified(kSummaryColumn) + command.summary + QLatin1Char('\n')
+                    : head + QLatin1Char('\n') + QString(kSummaryColumn, QLatin1Char(' ')) +
+                          command.summary + QLatin1Char('\n');
     }
     return text;
 }
