@@ -152,10 +152,9 @@ std::string saveFile(const std::string& path, std::string_view bytes) {
         return systemError(error);
     };
     if (target.mode) {
-        // A replaced file keeps its permissions and, where allowed, its owner.
-        if (::fchown(fd, target.owner, target.group) != 0) {
-            // Not the owner: the new file is ours, as any rewrite by this user would be.
-        }
+        // A replaced file keeps its permissions and, where allowed, its owner; a user who
+        // is not the owner gets a file of his own, as any rewrite by him would.
+        [[maybe_unused]] const int owned = ::fchown(fd, target.owner, target.group);
         if (::fchmod(fd, *target.mode) != 0)
             return abandon(errno);
     }
