@@ -72,6 +72,14 @@ image::Image initialFormImage() {
     return w.take();
 }
 
+image::Image fileImage() {
+    image::Image image = initialFormImage();
+    image[1] = 0x20;
+    image[135 + 3] = 0x40;
+    image[242] = 0x90;
+    return image;
+}
+
 QByteArray toBytes(const image::Image& image) {
     return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
 }

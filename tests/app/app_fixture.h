@@ -67,6 +67,11 @@ struct Shell {
 // The image of a form at its initial state, byte for byte as the file format describes it.
 image::Image initialFormImage();
 
+// An image away from the initial form: record-state output 2 at "1", the others at "0",
+// record-state input 1 and 4 not scanned, alarm 1's action switching to the stop state
+// (which hides its output boxes).
+image::Image fileImage();
+
 QByteArray toBytes(const image::Image& image);
 
 // "name=value" for every control of the settings table, to compare two settings values.

@@ -18,16 +18,6 @@ using namespace programmer::app;
 
 namespace {
 
-// An image away from the initial form: record-state output 2 at "1", input 4 not scanned,
-// alarm 1 switching to the stop state.
-image::Image fileImage() {
-    image::Image image = initialFormImage();
-    image[1] = 0x20;
-    image[135 + 3] = 0x40;
-    image[242] = 0x90;
-    return image;
-}
-
 QStringList fileSettings() {
     image::Settings settings;
     image::decode(fileImage(), settings);

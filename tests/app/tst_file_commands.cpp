@@ -39,17 +39,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// A file image away from the initial form: record-state output 2 at "1", the others at "0",
-// record-state input 1 and 4 not scanned, alarm 1's action switching to the stop state
-// (which hides its output boxes).
-image::Image fileImage() {
-    image::Image image = initialFormImage();
-    image[1] = 0x20;
-    image[135 + 3] = 0x40;
-    image[242] = 0x90;
-    return image;
-}
-
 void setProgress(const Shell& shell, int value) {
     shell.find<QProgressBar>(QStringLiteral("ProgressBar1"))->setValue(value);
 }

@@ -4,6 +4,7 @@
 #include "cli_runner.h"
 
 #include "support/emulator_process.h"
+#include "support/test_files.h"
 
 #include "image/codec.h"
 
@@ -24,16 +25,6 @@ QByteArray deviceMemory() {
     for (int k = 0; k < 256; ++k)
         bytes[k] = char((k * 7 + 3) & 0xFF);
     return bytes;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The faults a device may have, as emulator options.

@@ -4,6 +4,7 @@
 #include "cli_runner.h"
 
 #include "support/special_files.h"
+#include "support/test_files.h"
 
 #include "image/captions.h"
 #include "image/codec.h"
@@ -23,11 +24,6 @@ namespace {
 
 QByteArray bytesOf(const image::Image& image) {
     return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

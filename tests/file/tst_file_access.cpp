@@ -2,6 +2,7 @@
 #include "file/file_access.h"
 #include "support/file_size_limit.h"
 #include "support/special_files.h"
+#include "support/test_files.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -13,16 +14,6 @@
 using namespace programmer;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 std::string native(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -74,7 +65,7 @@ private slots:
     void failedWriteLeavesTheOldFile() {
         const QString path = m_dir->filePath(QStringLiteral("old.cff"));
         const QByteArray old(256, '\x5A');
-        QVERIFY(writeAll(path, old));
+        QVERIFY(writeFile(path, old));
         const QStringList before = folderState(m_dir->path());
         std::string error;
         {
@@ -82,7 +73,7 @@ private slots:
             error = file::saveFile(native(path), std::string(256, '\x01'));
         }
         QVERIFY(!error.empty());
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(readFile(path), old);
         QCOMPARE(folderState(m_dir->path()), before);
     }
 
@@ -90,13 +81,13 @@ private slots:
     void saveThroughALinkReplacesTheFileItEndsAt() {
         const QString real = m_dir->filePath(QStringLiteral("real.cff"));
         const QString link = m_dir->filePath(QStringLiteral("link.cff"));
-        QVERIFY(writeAll(real, "old"));
+        QVERIFY(writeFile(real, "old"));
         QVERIFY(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup));
         QVERIFY(QFile::link(QStringLiteral("real.cff"), link));
         QCOMPARE(file::saveFile(native(link), "new bytes"), std::string());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(real), QByteArray("new bytes"));
+        QCOMPARE(readFile(real), QByteArray("new bytes"));
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0640));
@@ -111,14 +102,14 @@ private slots:
     // A long name is fine: the new file beside it gets a name the file system can hold.
     void saveTakesTheLongestName() {
         const QString path = m_dir->filePath(QString(250, QLatin1Char('c')));
-        QVERIFY(writeAll(path, "old"));
+        QVERIFY(writeFile(path, "old"));
         QCOMPARE(file::saveFile(native(path), "new"), std::string());
-        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(readFile(path), QByteArray("new"));
     }
 
     void wholeLoadRefusesAFileOverItsLimit() {
         const QString path = m_dir->filePath(QStringLiteral("big.json"));
-        QVERIFY(writeAll(path, QByteArray(2 * 1024 * 1024, ' ')));
+        QVERIFY(writeFile(path, QByteArray(2 * 1024 * 1024, ' ')));
         const file::LoadResult refused =
             file::loadFile(native(path), 1024 * 1024, file::SizeLimit::Whole);
         QVERIFY(!refused.bytes);
@@ -130,7 +121,7 @@ private slots:
 
     void logIsAppendedOrStartedAfresh() {
         const QString path = m_dir->filePath(QStringLiteral("trace.log"));
-        QVERIFY(writeAll(path, "old\n"));
+        QVERIFY(writeFile(path, "old\n"));
         std::string error;
         for (const bool truncate : {false, true}) {
             const int fd = file::openLog(native(path), error, truncate);
@@ -138,7 +129,7 @@ private slots:
             QCOMPARE(::write(fd, "new\n", 4), ssize_t(4));
             ::close(fd);
         }
-        QCOMPARE(readAll(path), QByteArray("new\n"));
+        QCOMPARE(readFile(path), QByteArray("new\n"));
         QCOMPARE(file::openLog(native(m_dir->filePath(QStringLiteral("fifo.cff"))), error), -1);
         QVERIFY(!error.empty());
     }

@@ -22,9 +22,13 @@ namespace {
 
 constexpr int kImageBytes = int(image::kImageSize);
 
-QJsonValue usbId(const std::optional<quint16>& id) {
-    return id ? QJsonValue(QStringLiteral("%1").arg(*id, 4, 16, QLatin1Char('0')))
-              : QJsonValue(QJsonValue::Null);
+// A USB id as lsusb writes it: four hex digits.
+QString usbId(quint16 id) {
+    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+QJsonValue usbIdJson(const std::optional<quint16>& id) {
+    return id ? QJsonValue(usbId(*id)) : QJsonValue(QJsonValue::Null);
 }
 
 // The one port that a single-device command takes.
@@ -71,17 +75,15 @@ int portsCommand(Invocation& call) {
                                  {QStringLiteral("description"), port.description},
                                  {QStringLiteral("manufacturer"), port.manufacturer},
                                  {QStringLiteral("serialNumber"), port.serialNumber},
-                                 {QStringLiteral("vendorId"), usbId(port.vendorId)},
-                                 {QStringLiteral("productId"), usbId(port.productId)}};
+                                 {QStringLiteral("vendorId"), usbIdJson(port.vendorId)},
+                                 {QStringLiteral("productId"), usbIdJson(port.productId)}};
         return printOut(call.console, QJsonDocument(array).toJson(), kSuccess);
     }
     // One port a line, its name first (what --port takes), then tab-separated details.
     QByteArray out;
     for (const link::PortInfo& port : ports) {
         const QString ids = port.vendorId && port.productId
-                                ? QStringLiteral("%1:%2")
-                                      .arg(*port.vendorId, 4, 16, QLatin1Char('0'))
-                                      .arg(*port.productId, 4, 16, QLatin1Char('0'))
+                                ? usbId(*port.vendorId) + QLatin1Char(':') + usbId(*port.productId)
                                 : QString();
         out += QStringList{port.name,         port.path,         port.description,
                            port.manufacturer, port.serialNumber, ids}

@@ -15,10 +15,7 @@ QString utf8(std::string_view text) {
 }
 
 QString hex(std::uint8_t byte) {
-    return QStringLiteral("0x%1")
-        .arg(byte, 2, 16, QLatin1Char('0'))
-        .toUpper()
-        .replace(QLatin1String("0X"), QLatin1String("0x"));
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace
