@@ -120,9 +120,9 @@ double SerialLink::elapsedMs() const {
     return m_openedAt.isValid() ? double(m_openedAt.nsecsElapsed()) / 1e6 : 0.0;
 }
 
-void SerialLink::tapBytes(int direction, const QByteArray& bytes) {
+void SerialLink::tapBytes(Direction direction, const QByteArray& bytes) {
     if (m_tap && !bytes.isEmpty())
-        m_tap->bytes(elapsedMs(), Direction(direction), bytes);
+        m_tap->bytes(elapsedMs(), direction, bytes);
 }
 
 // A port failure names the port's full path. A line that has gone (the adapter unplugged,
@@ -153,7 +153,7 @@ void SerialLink::failIfError() {
 
 void SerialLink::write(const QByteArray& bytes) {
     requireOpen();
-    tapBytes(int(Direction::ToDevice), bytes);
+    tapBytes(Direction::ToDevice, bytes);
     if (m_port->write(bytes) != bytes.size())
         fail();
     const QDeadlineTimer deadline(protocol::writeWait(int(bytes.size())));
@@ -188,7 +188,7 @@ QByteArray SerialLink::read(int count, int waitMs) {
     while (true) {
         if (m_port->bytesAvailable() > 0) {
             const QByteArray chunk = m_port->read(count - bytes.size());
-            tapBytes(int(Direction::FromDevice), chunk);
+            tapBytes(Direction::FromDevice, chunk);
             bytes += chunk;
         }
         if (bytes.size() >= count || deadline.hasExpired())
@@ -210,7 +210,7 @@ void SerialLink::purge() {
     while (!drain.hasExpired() && m_port->waitForReadyRead(0)) {
     }
     m_port->clearError(); // the drain ends on a timeout
-    tapBytes(int(Direction::Discarded), m_port->readAll());
+    tapBytes(Direction::Discarded, m_port->readAll());
     if (!m_port->clear(QSerialPort::Input))
         failIfError();
 }

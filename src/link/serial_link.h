@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/protocol.h"
+#include "link/traffic.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -14,8 +15,6 @@ class QSerialPort;
 // POSIX declares a function ::link (<unistd.h>), so the layer's namespace cannot be a
 // global "link"; every layer lives under programmer:: for the same scheme.
 namespace programmer::link {
-
-class TrafficTap;
 
 // A failure of the port itself. A timeout is never a LinkError.
 class LinkError : public std::runtime_error {
@@ -83,7 +82,7 @@ private:
     [[noreturn]] void fail();
     void failIfError();
     double elapsedMs() const;
-    void tapBytes(int direction, const QByteArray& bytes);
+    void tapBytes(Direction direction, const QByteArray& bytes);
 
     std::unique_ptr<QSerialPort> m_port;
     QString m_name;
