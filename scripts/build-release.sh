@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Builds a release build of the programs the README uses: the window, programmer-cli and the
-# device emulator, in build-release/.
+# Builds the release build in build-release/: the window, programmer-cli and the device
+# emulator, with Debian's hardening flags and without the tests. The Debian package
+# (scripts/package.sh) is made from this same build, so the programs the README's steps run
+# are the ones the package holds, and they are compiled once.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 scripts/ensure-deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j2 --target programmer programmer-cli device-emulator
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build build-release -j2

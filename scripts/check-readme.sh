@@ -4,6 +4,10 @@
 # (build-release, build-package) and the scripts. The ```sh blocks install the package,
 # start the device emulator and run every programmer-cli command against it.
 #
+# Nothing outside that folder is touched: `apt install PACKAGE.deb` unpacks the package into
+# the folder's root/ instead, and PATH and MANPATH point there, so the commands run the
+# packaged programs without installing them into the system.
+#
 # A line that starts the window (`programmer ...` without --help, --version or
 # --screenshot) runs offscreen and passes when the window is still up after a few seconds;
 # it is then closed.
@@ -22,6 +26,13 @@ done
     cat <<'PREAMBLE'
 set -euo pipefail
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+export PATH="$PWD/root/usr/bin:$PATH" MANPATH="$PWD/root/usr/share/man:"
+install_unpacked() {
+    local deb
+    for deb in "$@"; do
+        dpkg-deb -x "$deb" "$PWD/root"
+    done
+}
 window_starts() {
     local status=0
     QT_QPA_PLATFORM=offscreen timeout 5 "$@" || status=$?
@@ -32,7 +43,8 @@ window_starts() {
 }
 PREAMBLE
     awk '/^```sh$/ { inside = 1; next } /^```/ { inside = 0; next } inside' "$project/README.md" |
-        sed -E '/^programmer( |$)/{/--(help|version|screenshot)/!s/^/window_starts /}'
+        sed -E -e '/^programmer( |$)/{/--(help|version|screenshot)/!s/^/window_starts /}' \
+            -e 's/^(sudo )?apt(-get)? install (-y )?/install_unpacked /'
 } >"$work/readme-commands.sh"
 
 echo "== Commands of README.md =="

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the package need, when any is missing
 # (help2man makes a manual page, dpkg-dev finds the package's dependencies, the rest checks it).
 set -euo pipefail
-packages=(build-essential cmake qt6-base-dev qt6-serialport-dev libgl-dev
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev
           fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils clang libclang-rt-14-dev
           qt6-translations-l10n help2man dpkg-dev file desktop-file-utils appstream
           shared-mime-info libxml2-utils man-db)

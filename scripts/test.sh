@@ -1,41 +1,73 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through CTest, then again in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then gives each fuzz target a short run
-# so that they keep building and working (the long runs are made by hand). Then builds the
-# Debian package and checks it unpacked, and runs every command the README shows.
+# Builds everything and runs every test: all suites through CTest in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target (the long
+# runs are made by hand), the Debian package built from the release build and checked
+# unpacked, and every command the README shows. At the end it prints how long each step took.
+#
+# Each configuration is compiled once: the sanitizer build serves every suite, and one
+# release build (with the package's flags) serves the package and the README's commands.
+# ccache is used when it is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh
 
-run_suite() {
-    local dir=$1
+started=$SECONDS
+timings=()
+report() {
+    echo "== Time per step =="
+    printf '%s\n' "${timings[@]}"
+    printf '%-52s %5d s\n' "total" $((SECONDS - started))
+}
+trap report EXIT
+# step NAME COMMAND...: runs the command under a heading and keeps its time.
+step() {
+    local name=$1 t0=$SECONDS
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
-    cmake --build "$dir" -j2
-    (cd "$dir" && ctest --output-on-failure)
+    echo "== $name =="
+    "$@"
+    timings+=("$(printf '%-52s %5d s' "$name" $((SECONDS - t0)))")
 }
 
-run_suite build-test
-echo "== Sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) =="
-run_suite build-asan -DPROGRAMMER_SANITIZE=ON
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-echo "== Fuzz targets, short run =="
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DPROGRAMMER_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j2
-for target in fuzz_codec fuzz_number; do
-    mkdir -p "build-fuzz/corpus/$target"
-    log="build-fuzz/$target.log"
-    if ! "build-fuzz/fuzz/$target" -max_total_time=15 "build-fuzz/corpus/$target" >"$log" 2>&1; then
-        tail -n 40 "$log"
-        echo "$target found a failure"
-        exit 1
-    fi
-    echo "$target: $(grep -E '^Done' "$log")"
-done
+sanitizer_build() {
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPROGRAMMER_SANITIZE=ON \
+        "${launcher[@]}" >/dev/null
+    cmake --build build-asan -j2
+}
 
-echo "== Debian package, checked from an unpacked root =="
-scripts/check-package.sh
+sanitizer_tests() {
+    (cd build-asan && ctest -j2 --output-on-failure)
+}
 
-echo "== Every command of the README =="
-scripts/check-readme.sh
+# Each fuzz target runs 15 s, both at once.
+fuzz() {
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPROGRAMMER_FUZZ=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+    cmake --build build-fuzz -j2
+    local target pids=() failed=0
+    for target in fuzz_codec fuzz_number; do
+        mkdir -p "build-fuzz/corpus/$target"
+        "build-fuzz/fuzz/$target" -max_total_time=15 "build-fuzz/corpus/$target" \
+            >"build-fuzz/$target.log" 2>&1 &
+        pids+=($!)
+    done
+    for target in fuzz_codec fuzz_number; do
+        if ! wait "${pids[0]}"; then
+            tail -n 40 "build-fuzz/$target.log"
+            echo "$target found a failure"
+            failed=1
+        else
+            echo "$target: $(grep -E '^Done' "build-fuzz/$target.log")"
+        fi
+        pids=("${pids[@]:1}")
+    done
+    return "$failed"
+}
+
+step "Debian packages" scripts/ensure-deps.sh
+step "Sanitizer build (programs, tests)" sanitizer_build
+step "All suites under the sanitizers (ctest -j2)" sanitizer_tests
+step "Fuzz targets: build, 15 s each" fuzz
+step "Release build, Debian package, package check" scripts/check-package.sh
+step "Every command of the README" scripts/check-readme.sh
