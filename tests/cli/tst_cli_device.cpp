@@ -148,7 +148,7 @@ void TestCliDevice::commandAgainstDevice() {
     QFETCH(QString, out);
 
     EmulatorProcess emulator(device + QStringList{"--clock", "0,1,2,3"}, deviceMemory());
-    QVERIFY2(emulator.isReady(), qPrintable(emulator.errorString()));
+    VERIFY_STARTED(emulator);
     const QString port = emulator.portName();
     const QByteArray oldFile("old contents");
     QVERIFY(writeFile(path("out.cff"), oldFile));
@@ -181,7 +181,9 @@ void TestCliDevice::commandAgainstDevice() {
 // port has its line, and the worst outcome is the exit status.
 void TestCliDevice::writeToThreeDevicesOneSilent() {
     EmulatorProcess first, silent(kSilent), third;
-    QVERIFY(first.isReady() && silent.isReady() && third.isReady());
+    VERIFY_STARTED(first);
+    VERIFY_STARTED(silent);
+    VERIFY_STARTED(third);
     QVERIFY(writeFile(path("memory.cff"), deviceMemory()));
 
     const CliRun run = runTool({"write", path("memory.cff"), "--port", first.portName(), "--port",
@@ -215,7 +217,7 @@ void TestCliDevice::verifyReportsTheStuckByteAndItsControls() {
     QVERIFY(writeFile(path("form.cff"), bytes));
     const int stuckValue = (expected[0] + 1) & 0xFF;
     EmulatorProcess emulator({"--stuck", QStringLiteral("0=%1").arg(stuckValue)}, bytes);
-    QVERIFY(emulator.isReady());
+    VERIFY_STARTED(emulator);
     for (QString& word : command)
         word.replace("@P", emulator.portName()).replace("@F", path("form.cff"));
 
@@ -238,7 +240,7 @@ void TestCliDevice::verifyReportsTheStuckByteAndItsControls() {
 // lines, and each echo in the "<" lines.
 void TestCliDevice::traceOfAWriteHoldsEveryByte() {
     EmulatorProcess emulator;
-    QVERIFY(emulator.isReady());
+    VERIFY_STARTED(emulator);
     QVERIFY(writeFile(path("memory.cff"), deviceMemory()));
     const CliRun run = runTool(
         {"write", path("memory.cff"), "--port", emulator.portName(), "--trace", path("trace.log")});

@@ -3,7 +3,7 @@
 // device is still given up within the bound.
 
 #include "link/device.h"
-#include "link_fixture.h"
+#include "support/connected_device.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -77,7 +77,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(QStringList, adapter);
         ConnectedDevice device(adapter + QStringList{"--clock", "6,23,59,58"}, bytesOf(pattern()));
-        QVERIFY2(device.emulator.isReady(), qPrintable(device.emulator.errorString()));
+        VERIFY_STARTED(device);
         // Several times in a row: a late answer must never spill into the next command. The
         // image write takes seconds through a slow adapter, so it runs twice.
         const int rounds = command == ImageWrite ? 2 : 3;
@@ -96,7 +96,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(int, boundMs);
         ConnectedDevice device({"--silent"});
-        QVERIFY(device.emulator.isReady());
+        VERIFY_STARTED(device);
         QElapsedTimer timer;
         timer.start();
         try {
