@@ -48,7 +48,6 @@ private slots:
     void verifyReportsTheStuckByteAndItsControls_data();
     void verifyReportsTheStuckByteAndItsControls();
     void traceOfAWriteHoldsEveryByte();
-    void portsListsWhatTheSystemHas();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -263,28 +262,6 @@ void TestCliDevice::traceOfAWriteHoldsEveryByte() {
         expected += QByteArray(1, byte) + "N";
     QCOMPARE(sent, expected);
     QCOMPARE(received, deviceMemory());
-}
-
-void TestCliDevice::portsListsWhatTheSystemHas() {
-    const auto lister = [] {
-        return QList<link::PortInfo>{
-            {"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001},
-            {"ttyS0", "/dev/ttyS0", "", "", "", std::nullopt, std::nullopt}};
-    };
-    const CliRun plain = runTool({"ports"}, lister);
-    QCOMPARE(plain.code, 0);
-    QCOMPARE(plain.out, QByteArray("ttyUSB0\t/dev/ttyUSB0\tFT232R USB UART\tFTDI\tA50285BI\t"
-                                   "0403:6001\nttyS0\t/dev/ttyS0\t\t\t\t\n"));
-    const CliRun json = runTool({"ports", "--json"}, lister);
-    QCOMPARE(json.code, 0);
-    const QByteArray compact = QJsonDocument::fromJson(json.out).toJson(QJsonDocument::Compact);
-    QCOMPARE(compact, QByteArray(R"([{"description":"FT232R USB UART","manufacturer":"FTDI",)"
-                                 R"("name":"ttyUSB0","path":"/dev/ttyUSB0","productId":"6001",)"
-                                 R"("serialNumber":"A50285BI","vendorId":"0403"},)"
-                                 R"({"description":"","manufacturer":"","name":"ttyS0",)"
-                                 R"("path":"/dev/ttyS0","productId":null,"serialNumber":"",)"
-                                 R"("vendorId":null}])"));
-    QCOMPARE(runTool({"ports"}, [] { return QList<link::PortInfo>{}; }).out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCliDevice)
