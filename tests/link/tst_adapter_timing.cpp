@@ -80,9 +80,21 @@ private slots:
         VERIFY_STARTED(device);
         // Several times in a row: a late answer must never spill into the next command. The
         // image write takes seconds through a slow adapter, so it runs twice.
+        // A transfer or port error fails this row with its message instead of ending the suite.
         const int rounds = command == ImageWrite ? 2 : 3;
-        for (int round = 0; round < rounds; ++round)
-            QVERIFY2(runs(Command(command), device), qPrintable(QString::number(round)));
+        for (int round = 0; round < rounds; ++round) {
+            bool done = false;
+            std::optional<QString> error;
+            try {
+                done = runs(Command(command), device);
+            } catch (const TransferError& failure) {
+                error = failure.message();
+            } catch (const LinkError& failure) {
+                error = failure.message();
+            }
+            QVERIFY2(!error, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(*error)));
+            QVERIFY2(done, qPrintable(QStringLiteral("round %1").arg(round)));
+        }
     }
 
     // A silent device is given up within 0.3 s per command, the whole image write within 1 s.
