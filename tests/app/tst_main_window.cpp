@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace programmer;
@@ -44,6 +45,15 @@ private slots:
     void portEntries_data();
     void portEntries();
     void screenshotsShowEveryPageAndTab();
+
+private:
+    // One window, built on first use, for the rows that only look at the window as it starts.
+    Shell& startedWindow() {
+        if (!m_started)
+            m_started = std::make_unique<Shell>();
+        return *m_started;
+    }
+    std::unique_ptr<Shell> m_started;
 };
 
 void TestMainWindow::startsDisconnectedOnTheMainPage() {
@@ -78,7 +88,7 @@ void TestMainWindow::windowIsFixedWithoutMaximise() {
 }
 
 void TestMainWindow::pagesInOrder() {
-    Shell shell;
+    Shell& shell = startedWindow();
     const PageControl* pages = shell.window.pageControl();
     const QStringList names{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5",
                             "TabSheet6", "TabSheet7", "TabSheet8", "TabSheet9", "TabSheet11"};
@@ -138,7 +148,7 @@ void TestMainWindow::mainPageControls() {
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
     QFETCH(bool, enabled);
-    Shell shell;
+    Shell& shell = startedWindow();
     QWidget* page = shell.window.pageControl()->page(0);
     auto* widget = page->findChild<QWidget*>(name);
     QVERIFY2(widget, qPrintable(name));
@@ -177,7 +187,7 @@ void TestMainWindow::stateFrameDefaults_data() {
 void TestMainWindow::stateFrameDefaults() {
     QFETCH(QString, state);
     QFETCH(QString, heading);
-    Shell shell;
+    Shell& shell = startedWindow();
     QWidget* page = shell.window.pageControl()->page(0);
     QStringList labels;
     for (const QLabel* label : page->findChildren<QLabel*>())
