@@ -36,8 +36,8 @@ private slots:
     void stateFrameDefaults_data();
     void stateFrameDefaults();
     void tabOrderFollowsTheForm();
-    void doneBoxLooksAsSpecified();
-    void errorBoxLooksAsSpecified();
+    void doneBoxSaysReadyWithOk();
+    void errorBoxShowsTheMessageUnderTheProgramName();
     void guardShowsEscapedErrors_data();
     void guardShowsEscapedErrors();
     void defaultSuffix_data();
@@ -141,8 +141,8 @@ void TestMainWindow::mainPageControls_data() {
     row("Rec_sleep", "Перейти в Sleep", QRect(12, 520, 0, 0), true);
 }
 
-// Positions are pixels within the main page; a zero in the expected rectangle is not given
-// by the form and not compared.
+// Positions are pixels within the main page; a zero in the expected rectangle is left to the
+// widget (its text decides it) and not compared.
 void TestMainWindow::mainPageControls() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
@@ -226,7 +226,7 @@ void TestMainWindow::tabOrderFollowsTheForm() {
     }
 }
 
-void TestMainWindow::doneBoxLooksAsSpecified() {
+void TestMainWindow::doneBoxSaysReadyWithOk() {
     QWidget parent;
     const auto box = app::makeDoneBox(&parent);
     QCOMPARE(box->text(), QStringLiteral("Готово"));
@@ -236,7 +236,7 @@ void TestMainWindow::doneBoxLooksAsSpecified() {
     QCOMPARE(box->parentWidget(), &parent);
 }
 
-void TestMainWindow::errorBoxLooksAsSpecified() {
+void TestMainWindow::errorBoxShowsTheMessageUnderTheProgramName() {
     QWidget parent;
     const auto box = app::makeErrorBox(&parent, QStringLiteral("Порт занят"));
     QCOMPARE(box->text(), QStringLiteral("Порт занят"));
