@@ -26,15 +26,20 @@ struct ActionList {
 };
 std::vector<ActionList> actionLists() {
     namespace n = image::naming;
-    std::vector<ActionList> lists{
-        {"P1_act_l", n::input1Events12(false)},  {"P1_act_h", n::input1Events12(true)},
-        {"P11_act_l", n::input1Events34(false)}, {"P11_act_h", n::input1Events34(true)},
-        {"P1_act_fr_on", n::input1FreqOn()},     {"P1_act_fr_off", n::input1FreqOff()},
-        {"P1_act_PP", n::input1Packet()},        {"P2_act_l", n::input2Events12(false)},
-        {"P2_act_h", n::input2Events12(true)},   {"P21_act_l", n::input2Events34(false)},
-        {"P21_act_h", n::input2Events34(true)}};
-    for (int k = 1; k <= 5; ++k)
-        lists.push_back({QStringLiteral("Alrm%1_act").arg(k), n::alarm(k)});
+    std::vector<ActionList> lists;
+    for (const image::TransitionNaming& tab : {n::input1Events12Tab(), n::input1Events34Tab()})
+        for (const bool rise : {false, true})
+            lists.push_back({QString::fromStdString(tab.action(rise)), tab.outputs(rise)});
+    lists.push_back({QString::fromUtf8(n::kFrequencyOnAction), n::input1FreqOn()});
+    lists.push_back({QString::fromUtf8(n::kFrequencyOffAction), n::input1FreqOff()});
+    lists.push_back({QString::fromUtf8(n::kPacketAction), n::input1Packet()});
+    for (const image::TransitionNaming& tab : {n::input2Events12Tab(), n::input2Events34Tab()})
+        for (const bool rise : {false, true})
+            lists.push_back({QString::fromStdString(tab.action(rise)), tab.outputs(rise)});
+    for (int k = 1; k <= 5; ++k) {
+        const image::AlarmNaming alarm = n::alarmPage(k);
+        lists.push_back({QString::fromStdString(alarm.action()), alarm.outputs});
+    }
     return lists;
 }
 
