@@ -26,11 +26,11 @@ std::array<OutputVisibility, 4> buildNormalMode(QWidget* tab, const image::Input
     EventTabLook look{{{4, 272}, 20, 44}, 213, caption(cap::kPulseOnTight)};
     const EventTabRules first =
         makeEventTab(addTab(tabs, QStringLiteral("TabSheet16"), caption(cap::kEvents12Tab)), look,
-                     {image::naming::input1Events12Tab()}, initial.events12);
+                     {naming::input1Events12Tab()}, initial.events12);
     look.pulseOnLabel = OutputBoxLook{}.pulseOnLabel;
     const EventTabRules second =
         makeEventTab(addTab(tabs, QStringLiteral("TabSheet17"), caption(cap::kEvents34Tab)), look,
-                     {image::naming::input1Events34Tab()}, initial.events34,
+                     {naming::input1Events34Tab()}, initial.events34,
                      {initial.enableFall34, initial.enableRise34});
     return {first[0], first[1], second[0], second[1]};
 }
