@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -34,6 +36,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 // A sunken frame.
 QFrame* makeBevel(QWidget* parent, const QString& name, int x, int y, int width, int height);
 
-QString fromUtf8(const std::string& text);
+// UTF-8 text (a name or caption of the shared tables, a settings value) as a QString.
+QString fromUtf8(std::string_view text);
 
 } // namespace programmer::app

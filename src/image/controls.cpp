@@ -43,7 +43,50 @@ OutputNaming alarm(int k) {
     const std::string digit = std::to_string(k);
     return {"A" + digit + "_", "A", "A" + digit + "O", "_mode", ""};
 }
+
+TransitionNaming input1Events12Tab() {
+    return {"P1", {}, input1Events12};
+}
+TransitionNaming input1Events34Tab() {
+    return {"P11", "Enable11", input1Events34};
+}
+TransitionNaming input2Events12Tab() {
+    return {"P2", {}, input2Events12};
+}
+TransitionNaming input2Events34Tab() {
+    return {"P21", "Enable21", input2Events34};
+}
+TransitionNaming simpleInput(int input) {
+    return {"P" + std::to_string(input)};
+}
+
+AlarmNaming alarmPage(int k) {
+    return {"Alrm" + std::to_string(k), alarm(k)};
+}
 } // namespace naming
+
+std::string TransitionNaming::time(bool rise) const {
+    return prefix + "_l_" + naming::side(rise);
+}
+std::string TransitionNaming::action(bool rise) const {
+    return prefix + "_act_" + naming::side(rise);
+}
+std::string TransitionNaming::enable(bool rise) const {
+    return enablePrefix.empty() ? std::string() : enablePrefix + naming::side(rise);
+}
+
+std::string AlarmNaming::enable() const {
+    return prefix + "_en";
+}
+std::string AlarmNaming::time() const {
+    return prefix + "_t";
+}
+std::string AlarmNaming::day(int d) const {
+    return prefix + "_d" + std::to_string(d);
+}
+std::string AlarmNaming::action() const {
+    return prefix + "_act";
+}
 
 namespace {
 
@@ -55,15 +98,16 @@ public:
     // Where the next controls sit; the page functions move it as they walk the window.
     Captions at;
 
-    void list(std::string name, int& index, const ItemList& items, std::string_view label = {}) {
-        add({std::move(name), &index, &items}, label);
+    void list(std::string_view name, int& index, const ItemList& items,
+              std::string_view label = {}) {
+        add({std::string(name), &index, &items}, label);
     }
-    void edit(std::string name, std::string& text, std::string_view label,
+    void edit(std::string_view name, std::string& text, std::string_view label,
               std::string_view unit = {}, bool (*accepts)(std::string_view) = nullptr) {
-        add({std::move(name), &text, nullptr, accepts}, label, unit);
+        add({std::string(name), &text, nullptr, accepts}, label, unit);
     }
-    void check(std::string name, bool& state, std::string_view label) {
-        add({std::move(name), &state}, label);
+    void check(std::string_view name, bool& state, std::string_view label) {
+        add({std::string(name), &state}, label);
     }
 
     // The four output group boxes of one action list.
@@ -82,20 +126,18 @@ public:
     }
 
     // One tab of events, column by column: under the heading "Переход ..." the time
-    // (P1_l_l), the enable box if the tab has them (enablePrefix + "l"), the action list
-    // (P1_act_l) and its group boxes.
-    void eventPair(const std::string& prefix, EventPair& pair, OutputNaming (*naming)(bool),
-                   std::string_view pulseOnLabel, const std::string& enablePrefix = {},
+    // (P1_l_l), the enable box if the tab has them (Enable11l), the action list (P1_act_l)
+    // and its group boxes.
+    void eventPair(const TransitionNaming& names, EventPair& pair, std::string_view pulseOnLabel,
                    std::array<bool*, 2> enables = {}) {
         for (const bool rise : {false, true}) {
-            const std::string side = rise ? "h" : "l";
             Transition& transition = rise ? pair.rise : pair.fall;
             at.heading = cap::transition(rise);
-            edit(prefix + "_l_" + side, transition.time, cap::transition(rise), cap::kMilliseconds);
+            edit(names.time(rise), transition.time, cap::transition(rise), cap::kMilliseconds);
             if (bool* enable = enables[rise ? 1 : 0])
-                check(enablePrefix + side, *enable, cap::kEnableEvent);
-            list(prefix + "_act_" + side, transition.reaction.action, actionItems());
-            outputs(naming(rise), transition.reaction.outputs, pulseOnLabel);
+                check(names.enable(rise), *enable, cap::kEnableEvent);
+            list(names.action(rise), transition.reaction.action, actionItems());
+            outputs(names.outputs(rise), transition.reaction.outputs, pulseOnLabel);
         }
         at.heading = {};
     }
@@ -143,72 +185,71 @@ void mainPage(Table& t, MainState& m) {
 // The mode list, then the tabs of the normal, the frequency and the packet mode.
 void input1Page(Table& t, Input1& in) {
     t.at = {cap::inputPage(1)};
-    t.list("Port1_mode", in.mode, input1ModeItems(), cap::kInput1Mode);
+    t.list(naming::kInput1Mode, in.mode, input1ModeItems(), cap::kInput1Mode);
 
     t.at.tab = cap::kNormalModeTab;
     t.at.subtab = cap::kEvents12Tab;
-    t.eventPair("P1", in.events12, naming::input1Events12, cap::kPulseOnTight);
+    t.eventPair(naming::input1Events12Tab(), in.events12, cap::kPulseOnTight);
     t.at.subtab = cap::kEvents34Tab;
-    t.eventPair("P11", in.events34, naming::input1Events34, cap::kPulseOn, "Enable11",
+    t.eventPair(naming::input1Events34Tab(), in.events34, cap::kPulseOn,
                 {&in.enableFall34, &in.enableRise34});
 
     t.at.tab = cap::kFrequencyModeTab;
     t.at.subtab = {};
-    t.edit("Fr_l", in.freqLow, cap::kFrequencyFrom, cap::kHertz);
-    t.edit("Fr_h", in.freqHigh, cap::kFrequencyTo, cap::kHertz);
+    t.edit(naming::kFrequencyLow, in.freqLow, cap::kFrequencyFrom, cap::kHertz);
+    t.edit(naming::kFrequencyHigh, in.freqHigh, cap::kFrequencyTo, cap::kHertz);
     t.at.subtab = cap::kFrequencyOnTab;
-    t.edit("Fr_on_l", in.freqOnTime, cap::kHoldTime, cap::kQuarterSeconds);
-    t.list("P1_act_fr_on", in.freqOn.action, actionItems());
+    t.edit(naming::kFrequencyOnTime, in.freqOnTime, cap::kHoldTime, cap::kQuarterSeconds);
+    t.list(naming::kFrequencyOnAction, in.freqOn.action, actionItems());
     t.outputs(naming::input1FreqOn(), in.freqOn.outputs);
     t.at.subtab = cap::kFrequencyOffTab;
-    t.edit("Fr_off_l", in.freqOffTime, cap::kHoldTime, cap::kQuarterSeconds);
-    t.list("P1_act_fr_off", in.freqOff.action, actionItems());
+    t.edit(naming::kFrequencyOffTime, in.freqOffTime, cap::kHoldTime, cap::kQuarterSeconds);
+    t.list(naming::kFrequencyOffAction, in.freqOff.action, actionItems());
     t.outputs(naming::input1FreqOff(), in.freqOff.outputs);
 
     t.at.tab = cap::kPacketModeTab;
     t.at.subtab = {};
-    t.edit("Pulse_l", in.pulseMin, cap::kPulseLimits);
-    t.edit("Pulse_l1", in.pulseMax, cap::kUpTo);
-    t.edit("Pause_l", in.pauseMin, cap::kPauseLimits);
-    t.edit("Pause_l1", in.pauseMax, cap::kUpTo);
-    t.edit("PP_num", in.packetCount, cap::kCount);
-    t.list("P1_act_PP", in.packet.action, actionItems());
+    t.edit(naming::kPulseMin, in.pulseMin, cap::kPulseLimits);
+    t.edit(naming::kPulseMax, in.pulseMax, cap::kUpTo);
+    t.edit(naming::kPauseMin, in.pauseMin, cap::kPauseLimits);
+    t.edit(naming::kPauseMax, in.pauseMax, cap::kUpTo);
+    t.edit(naming::kPacketCount, in.packetCount, cap::kCount);
+    t.list(naming::kPacketAction, in.packet.action, actionItems());
     t.outputs(naming::input1Packet(), in.packet.outputs);
 }
 
 void input2Page(Table& t, Input2& in) {
     t.at = {cap::inputPage(2)};
     t.at.tab = cap::kEvents12Tab;
-    t.eventPair("P2", in.events12, naming::input2Events12, cap::kPulseOn);
+    t.eventPair(naming::input2Events12Tab(), in.events12, cap::kPulseOn);
     t.at.tab = cap::kEvents34Tab;
-    t.eventPair("P21", in.events34, naming::input2Events34, cap::kPulseOn, "Enable21",
+    t.eventPair(naming::input2Events34Tab(), in.events34, cap::kPulseOn,
                 {&in.enableFall34, &in.enableRise34});
 }
 
 // Inputs 3 and 4: per column the time and a state-switch action list.
 void simpleInputPage(Table& t, int input, SimpleInput& in) {
     t.at = {cap::inputPage(input)};
-    const std::string prefix = std::string("P").append(std::to_string(input));
+    const TransitionNaming names = naming::simpleInput(input);
     for (const bool rise : {false, true}) {
-        const std::string side = rise ? "h" : "l";
         t.at.heading = cap::transition(rise);
-        t.edit(prefix + "_l_" + side, rise ? in.timeRise : in.timeFall, cap::transition(rise),
+        t.edit(names.time(rise), rise ? in.timeRise : in.timeFall, cap::transition(rise),
                cap::kMilliseconds);
-        t.list(prefix + "_act_" + side, rise ? in.actionRise : in.actionFall, simpleActionItems());
+        t.list(names.action(rise), rise ? in.actionRise : in.actionFall, simpleActionItems());
     }
 }
 
 void alarmPage(Table& t, int k, Alarm& alarm) {
     t.at = {cap::alarmPage(k)};
-    const std::string prefix = "Alrm" + std::to_string(k);
-    t.check(prefix + "_en", alarm.enabled, cap::kAlarmEnable);
-    t.edit(prefix + "_t", alarm.time, cap::kAlarmTime, {}, isAlarmTimeText);
+    const AlarmNaming names = naming::alarmPage(k);
+    t.check(names.enable(), alarm.enabled, cap::kAlarmEnable);
+    t.edit(names.time(), alarm.time, cap::kAlarmTime, {}, isAlarmTimeText);
     t.at.heading = cap::kAlarmDays;
     for (int d = 1; d <= 7; ++d)
-        t.check(prefix + "_d" + std::to_string(d), alarm.days[d - 1], cap::weekday(d - 1));
+        t.check(names.day(d), alarm.days[d - 1], cap::weekday(d - 1));
     t.at.heading = {};
-    t.list(prefix + "_act", alarm.reaction.action, actionItems());
-    t.outputs(naming::alarm(k), alarm.reaction.outputs);
+    t.list(names.action(), alarm.reaction.action, actionItems());
+    t.outputs(names.outputs, alarm.reaction.outputs);
 }
 
 } // namespace

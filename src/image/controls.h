@@ -59,8 +59,32 @@ struct OutputNaming {
     OutputBoxNames output(int n) const; // n = 1..4
 };
 
-// The naming of every group of output boxes of the form, so that the pages and the
-// table above use the same names.
+// The names of the two transition columns of a tab (an event tab of inputs 1 and 2, or the
+// page of input 3 or 4): with prefix "P2" the times P2_l_l and P2_l_h and the action lists
+// P2_act_l and P2_act_h; with enable prefix "Enable21" the boxes Enable21l and Enable21h.
+// The left column is the 1-->0 transition (rise = false), the right one the 0-->1.
+struct TransitionNaming {
+    std::string prefix;
+    std::string enablePrefix;                     // empty on a tab without enable boxes
+    OutputNaming (*outputs)(bool rise) = nullptr; // group boxes under each column, if any
+    std::string time(bool rise) const;
+    std::string action(bool rise) const;
+    std::string enable(bool rise) const; // empty on a tab without enable boxes
+};
+
+// The names of an alarm page's controls: with prefix "Alrm1" the boxes Alrm1_en, Alrm1_t,
+// Alrm1_d1 .. Alrm1_d7 and the action list Alrm1_act, above the group boxes A1_O1A ...
+struct AlarmNaming {
+    std::string prefix;
+    OutputNaming outputs;
+    std::string enable() const;
+    std::string time() const;
+    std::string day(int d) const; // d = 1 (Monday) .. 7
+    std::string action() const;
+};
+
+// The name of every settings control of the form, so that the pages and the table above
+// use the same names: renaming a control here renames it on its page and in the table.
 namespace naming {
 OutputNaming input1Events12(bool rise);
 OutputNaming input1Events34(bool rise);
@@ -70,6 +94,28 @@ OutputNaming input1Packet();
 OutputNaming input2Events12(bool rise);
 OutputNaming input2Events34(bool rise);
 OutputNaming alarm(int k); // k = 1..5
+
+TransitionNaming input1Events12Tab();    // P1
+TransitionNaming input1Events34Tab();    // P11, Enable11
+TransitionNaming input2Events12Tab();    // P2
+TransitionNaming input2Events34Tab();    // P21, Enable21
+TransitionNaming simpleInput(int input); // input 3 or 4: P3, P4
+AlarmNaming alarmPage(int k);            // k = 1..5
+
+// Input 1: the mode list, the frequency band and its two events, the packet limits.
+inline constexpr std::string_view kInput1Mode = "Port1_mode";
+inline constexpr std::string_view kFrequencyLow = "Fr_l";
+inline constexpr std::string_view kFrequencyHigh = "Fr_h";
+inline constexpr std::string_view kFrequencyOnTime = "Fr_on_l";
+inline constexpr std::string_view kFrequencyOnAction = "P1_act_fr_on";
+inline constexpr std::string_view kFrequencyOffTime = "Fr_off_l";
+inline constexpr std::string_view kFrequencyOffAction = "P1_act_fr_off";
+inline constexpr std::string_view kPulseMin = "Pulse_l";
+inline constexpr std::string_view kPulseMax = "Pulse_l1";
+inline constexpr std::string_view kPauseMin = "Pause_l";
+inline constexpr std::string_view kPauseMax = "Pause_l1";
+inline constexpr std::string_view kPacketCount = "PP_num";
+inline constexpr std::string_view kPacketAction = "P1_act_PP";
 } // namespace naming
 
 } // namespace programmer::image

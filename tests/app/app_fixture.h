@@ -64,7 +64,7 @@ struct Shell {
     MainWindow window;
 };
 
-// The image of a form at its initial state, byte for byte as the file format describes it.
+// The image of a form at its initial state, byte for byte as a .cff file holds it.
 image::Image initialFormImage();
 
 // An image away from the initial form: record-state output 2 at "1", the others at "0",

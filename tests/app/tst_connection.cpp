@@ -75,7 +75,7 @@ private slots:
 
 void TestConnection::connectDisconnectConnect() {
     EmulatorProcess device;
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     QCOMPARE(shell.find<QComboBox>("ComSelect")->currentText(), device.portName());
 
@@ -106,7 +106,7 @@ void TestConnection::connectFailureLeavesTheShellDisconnected() {
     QFETCH(bool, held);
     QFETCH(QString, reason);
     EmulatorProcess device;
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     link::SerialLink other;
     other.setPortName(device.portName());
     if (held)
@@ -142,7 +142,7 @@ void TestConnection::connectWithoutPermissionNamesTheGroupToJoin() {
         if (!dialout || setpriv.isEmpty())
             QSKIP("needs group dialout and setpriv");
         EmulatorProcess device;
-        QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+        VERIFY_STARTED(device);
         const QByteArray path = QFile::encodeName(link::portPath(device.portName()));
         QCOMPARE(::chown(path.constData(), 0, dialout->gr_gid), 0);
         QCOMPARE(::chmod(path.constData(), 0660), 0);
@@ -180,7 +180,7 @@ void TestConnection::connectWithoutPermissionNamesTheGroupToJoin() {
 
 void TestConnection::closingTheWindowClosesThePort() {
     EmulatorProcess device;
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     shell.window.show();
     click(shell, "Connect");
@@ -197,7 +197,8 @@ void TestConnection::closingTheWindowClosesThePort() {
 void TestConnection::choosingAnotherPortReopensTheLink() {
     EmulatorProcess first({QStringLiteral("--clock"), QStringLiteral("1,2,3,4")});
     EmulatorProcess second;
-    QVERIFY2(first.isReady() && second.isReady(), qPrintable(first.errorString()));
+    VERIFY_STARTED(first);
+    VERIFY_STARTED(second);
     Shell shell({first.portName(), second.portName()});
     auto* ports = shell.find<QComboBox>("ComSelect");
     QCOMPARE(ports->currentText(), second.portName());
@@ -220,7 +221,7 @@ void TestConnection::choosingAnotherPortReopensTheLink() {
 
 void TestConnection::choosingAMissingPortShowsTheError() {
     EmulatorProcess device;
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     const QString missing = QStringLiteral("/dev/ttyMissing7");
     Shell shell({missing, device.portName()});
     auto* ports = shell.find<QComboBox>("ComSelect");
@@ -260,7 +261,7 @@ void TestConnection::clockSet() {
     QFETCH(QByteArray, sent);
     QFETCH(QString, status);
     EmulatorProcess device(options);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     shell.now = now;
     click(shell, "Connect");
@@ -290,7 +291,7 @@ void TestConnection::clockQuery() {
     QFETCH(QStringList, options);
     QFETCH(QString, status);
     EmulatorProcess device(options);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     click(shell, "Connect");
     QCOMPARE(shell.status(), QStringLiteral("Подключено"));
@@ -309,7 +310,7 @@ void TestConnection::clockCommandOnAHungUpDevice_data() {
 void TestConnection::clockCommandOnAHungUpDevice() {
     QFETCH(QString, button);
     EmulatorProcess device({QStringLiteral("--hangup-after"), QStringLiteral("1")});
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     // The device may be gone before the probe's answer is read ("Ошибка 0"); the shell is
     // in the connected state either way.
@@ -334,7 +335,7 @@ void TestConnection::clockCommandOnAHungUpDevice() {
 void TestConnection::adapterUnpluggedThenAnotherPluggedIn() {
     auto first = std::make_unique<EmulatorProcess>(
         QStringList{QStringLiteral("--hangup-after"), QStringLiteral("1")});
-    QVERIFY2(first->isReady(), qPrintable(first->errorString()));
+    VERIFY_STARTED(*first);
     QList<link::PortInfo> system;
     Shell shell({first->portName()}, [&] { return system; });
     click(shell, "Connect");
@@ -349,7 +350,7 @@ void TestConnection::adapterUnpluggedThenAnotherPluggedIn() {
     first.reset();
 
     EmulatorProcess second;
-    QVERIFY2(second.isReady(), qPrintable(second.errorString()));
+    VERIFY_STARTED(second);
     link::PortInfo adapter;
     adapter.name = second.portName();
     system = {adapter};
@@ -369,7 +370,7 @@ void TestConnection::adapterUnpluggedThenAnotherPluggedIn() {
 
 void TestConnection::traceSeesTheWindowsLine() {
     EmulatorProcess device({QStringLiteral("--clock"), QStringLiteral("4,7,3,0")});
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("line.txt"));

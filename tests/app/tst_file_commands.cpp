@@ -305,7 +305,7 @@ void TestFileCommands::loadAppliesEveryVisibilityAndEnableRule() {
 
 void TestFileCommands::saveAndWriteCarryTheSameBytes() {
     EmulatorProcess device;
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     image::Settings settings;
     image::decode(fileImage(), settings);

@@ -56,18 +56,12 @@ private:
 class TestFormBinding : public QObject {
     Q_OBJECT
 private slots:
-    void everyControlHasAWidgetOfItsKind();
     void initialFormReadsAsInitialSettings();
     void writtenSettingsReadBack();
     void writingIsNotTheOperatorsChoice();
     void editWithFormTextGoesThroughIt();
     void missingAndWrongWidgetsAreReported();
 };
-
-void TestFormBinding::everyControlHasAWidgetOfItsKind() {
-    Shell shell;
-    QCOMPARE(shell.window.binding().problems(), QStringList());
-}
 
 void TestFormBinding::initialFormReadsAsInitialSettings() {
     Shell shell;

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace programmer;
@@ -35,8 +36,8 @@ private slots:
     void stateFrameDefaults_data();
     void stateFrameDefaults();
     void tabOrderFollowsTheForm();
-    void doneBoxLooksAsSpecified();
-    void errorBoxLooksAsSpecified();
+    void doneBoxSaysReadyWithOk();
+    void errorBoxShowsTheMessageUnderTheProgramName();
     void guardShowsEscapedErrors_data();
     void guardShowsEscapedErrors();
     void defaultSuffix_data();
@@ -44,6 +45,15 @@ private slots:
     void portEntries_data();
     void portEntries();
     void screenshotsShowEveryPageAndTab();
+
+private:
+    // One window, built on first use, for the rows that only look at the window as it starts.
+    Shell& startedWindow() {
+        if (!m_started)
+            m_started = std::make_unique<Shell>();
+        return *m_started;
+    }
+    std::unique_ptr<Shell> m_started;
 };
 
 void TestMainWindow::startsDisconnectedOnTheMainPage() {
@@ -78,7 +88,7 @@ void TestMainWindow::windowIsFixedWithoutMaximise() {
 }
 
 void TestMainWindow::pagesInOrder() {
-    Shell shell;
+    Shell& shell = startedWindow();
     const PageControl* pages = shell.window.pageControl();
     const QStringList names{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5",
                             "TabSheet6", "TabSheet7", "TabSheet8", "TabSheet9", "TabSheet11"};
@@ -131,14 +141,14 @@ void TestMainWindow::mainPageControls_data() {
     row("Rec_sleep", "Перейти в Sleep", QRect(12, 520, 0, 0), true);
 }
 
-// Positions are pixels within the main page; a zero in the expected rectangle is not given
-// by the form and not compared.
+// Positions are pixels within the main page; a zero in the expected rectangle is left to the
+// widget (its text decides it) and not compared.
 void TestMainWindow::mainPageControls() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
     QFETCH(bool, enabled);
-    Shell shell;
+    Shell& shell = startedWindow();
     QWidget* page = shell.window.pageControl()->page(0);
     auto* widget = page->findChild<QWidget*>(name);
     QVERIFY2(widget, qPrintable(name));
@@ -177,7 +187,7 @@ void TestMainWindow::stateFrameDefaults_data() {
 void TestMainWindow::stateFrameDefaults() {
     QFETCH(QString, state);
     QFETCH(QString, heading);
-    Shell shell;
+    Shell& shell = startedWindow();
     QWidget* page = shell.window.pageControl()->page(0);
     QStringList labels;
     for (const QLabel* label : page->findChildren<QLabel*>())
@@ -216,7 +226,7 @@ void TestMainWindow::tabOrderFollowsTheForm() {
     }
 }
 
-void TestMainWindow::doneBoxLooksAsSpecified() {
+void TestMainWindow::doneBoxSaysReadyWithOk() {
     QWidget parent;
     const auto box = app::makeDoneBox(&parent);
     QCOMPARE(box->text(), QStringLiteral("Готово"));
@@ -226,7 +236,7 @@ void TestMainWindow::doneBoxLooksAsSpecified() {
     QCOMPARE(box->parentWidget(), &parent);
 }
 
-void TestMainWindow::errorBoxLooksAsSpecified() {
+void TestMainWindow::errorBoxShowsTheMessageUnderTheProgramName() {
     QWidget parent;
     const auto box = app::makeErrorBox(&parent, QStringLiteral("Порт занят"));
     QCOMPARE(box->text(), QStringLiteral("Порт занят"));

@@ -56,7 +56,7 @@ private slots:
 
 void TestPortSelector::entriesFollowPluggingAndKeepTheLinkOpen() {
     EmulatorProcess device({QStringLiteral("--clock"), QStringLiteral("4,7,3,0")});
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     QList<link::PortInfo> system{port(QStringLiteral("ttyS0")), port(QStringLiteral("ttyUSB0"))};
     Shell shell({device.portName()}, [&] { return system; });
     auto* selector = shell.find<PortSelector>(QStringLiteral("ComSelect"));
@@ -133,7 +133,7 @@ void TestPortSelector::tooltipTellsWhatTheAdapterIs() {
     QFETCH(bool, present);
     QFETCH(QString, tip);
     EmulatorProcess device;
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     link::PortInfo adapter = port(QStringLiteral("ttyUSB0"), description, manufacturer, serial);
     adapter.path = present ? device.portName() : QStringLiteral("/dev/ttyMissing9");
     Shell shell({}, [&] { return QList<link::PortInfo>{adapter}; });

@@ -86,7 +86,7 @@ void TestTransfer::writeSendsTheFormsImage_data() {
 void TestTransfer::writeSendsTheFormsImage() {
     QFETCH(QStringList, options);
     EmulatorProcess device(options);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     click(shell, "Connect");
     QSignalSpy progress(shell.find<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
@@ -104,7 +104,7 @@ void TestTransfer::writeSendsTheFormsImage() {
 // one paint per byte, not one at the end.
 void TestTransfer::progressIsPaintedWhileBytesMove() {
     EmulatorProcess device;
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     shell.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shell.window));
@@ -118,7 +118,7 @@ void TestTransfer::progressIsPaintedWhileBytesMove() {
 
 void TestTransfer::writeToASilentDeviceFails() {
     EmulatorProcess device({QStringLiteral("--silent")});
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     click(shell, "Connect");
 
@@ -132,7 +132,7 @@ void TestTransfer::writeToASilentDeviceFails() {
 
 void TestTransfer::readShowsTheDevicesImage() {
     EmulatorProcess device({}, toBytes(deviceImage()));
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     const image::OutputBoxNames fallBox = image::naming::input1Events12(false).output(1);
     const image::OutputBoxNames riseBox = image::naming::input1Events12(true).output(1);
@@ -170,7 +170,7 @@ void TestTransfer::failedReadLeavesTheFormAlone() {
     QFETCH(QStringList, options);
     QFETCH(QString, mentioned);
     EmulatorProcess device(options, toBytes(deviceImage()));
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()});
     click(shell, "Connect");
     const QStringList before = describe(shell.window.binding().read());

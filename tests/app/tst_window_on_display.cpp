@@ -130,7 +130,7 @@ void TestWindowOnDisplay::titlesAsTheWindowManagerReadsThem() {
 
 void TestWindowOnDisplay::focusStaysOnThePageWhenItsButtonIsDisabled() {
     EmulatorProcess device;
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     Shell shell({device.portName()}, [] { return QList<link::PortInfo>(); });
     shell.window.show();
     shell.window.activateWindow();

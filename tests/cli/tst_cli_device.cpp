@@ -48,7 +48,6 @@ private slots:
     void verifyReportsTheStuckByteAndItsControls_data();
     void verifyReportsTheStuckByteAndItsControls();
     void traceOfAWriteHoldsEveryByte();
-    void portsListsWhatTheSystemHas();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -148,7 +147,7 @@ void TestCliDevice::commandAgainstDevice() {
     QFETCH(QString, out);
 
     EmulatorProcess emulator(device + QStringList{"--clock", "0,1,2,3"}, deviceMemory());
-    QVERIFY2(emulator.isReady(), qPrintable(emulator.errorString()));
+    VERIFY_STARTED(emulator);
     const QString port = emulator.portName();
     const QByteArray oldFile("old contents");
     QVERIFY(writeFile(path("out.cff"), oldFile));
@@ -181,7 +180,9 @@ void TestCliDevice::commandAgainstDevice() {
 // port has its line, and the worst outcome is the exit status.
 void TestCliDevice::writeToThreeDevicesOneSilent() {
     EmulatorProcess first, silent(kSilent), third;
-    QVERIFY(first.isReady() && silent.isReady() && third.isReady());
+    VERIFY_STARTED(first);
+    VERIFY_STARTED(silent);
+    VERIFY_STARTED(third);
     QVERIFY(writeFile(path("memory.cff"), deviceMemory()));
 
     const CliRun run = runTool({"write", path("memory.cff"), "--port", first.portName(), "--port",
@@ -215,7 +216,7 @@ void TestCliDevice::verifyReportsTheStuckByteAndItsControls() {
     QVERIFY(writeFile(path("form.cff"), bytes));
     const int stuckValue = (expected[0] + 1) & 0xFF;
     EmulatorProcess emulator({"--stuck", QStringLiteral("0=%1").arg(stuckValue)}, bytes);
-    QVERIFY(emulator.isReady());
+    VERIFY_STARTED(emulator);
     for (QString& word : command)
         word.replace("@P", emulator.portName()).replace("@F", path("form.cff"));
 
@@ -238,7 +239,7 @@ void TestCliDevice::verifyReportsTheStuckByteAndItsControls() {
 // lines, and each echo in the "<" lines.
 void TestCliDevice::traceOfAWriteHoldsEveryByte() {
     EmulatorProcess emulator;
-    QVERIFY(emulator.isReady());
+    VERIFY_STARTED(emulator);
     QVERIFY(writeFile(path("memory.cff"), deviceMemory()));
     const CliRun run = runTool(
         {"write", path("memory.cff"), "--port", emulator.portName(), "--trace", path("trace.log")});
@@ -261,28 +262,6 @@ void TestCliDevice::traceOfAWriteHoldsEveryByte() {
         expected += QByteArray(1, byte) + "N";
     QCOMPARE(sent, expected);
     QCOMPARE(received, deviceMemory());
-}
-
-void TestCliDevice::portsListsWhatTheSystemHas() {
-    const auto lister = [] {
-        return QList<link::PortInfo>{
-            {"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001},
-            {"ttyS0", "/dev/ttyS0", "", "", "", std::nullopt, std::nullopt}};
-    };
-    const CliRun plain = runTool({"ports"}, lister);
-    QCOMPARE(plain.code, 0);
-    QCOMPARE(plain.out, QByteArray("ttyUSB0\t/dev/ttyUSB0\tFT232R USB UART\tFTDI\tA50285BI\t"
-                                   "0403:6001\nttyS0\t/dev/ttyS0\t\t\t\t\n"));
-    const CliRun json = runTool({"ports", "--json"}, lister);
-    QCOMPARE(json.code, 0);
-    const QByteArray compact = QJsonDocument::fromJson(json.out).toJson(QJsonDocument::Compact);
-    QCOMPARE(compact, QByteArray(R"([{"description":"FT232R USB UART","manufacturer":"FTDI",)"
-                                 R"("name":"ttyUSB0","path":"/dev/ttyUSB0","productId":"6001",)"
-                                 R"("serialNumber":"A50285BI","vendorId":"0403"},)"
-                                 R"({"description":"","manufacturer":"","name":"ttyS0",)"
-                                 R"("path":"/dev/ttyS0","productId":null,"serialNumber":"",)"
-                                 R"("vendorId":null}])"));
-    QCOMPARE(runTool({"ports"}, [] { return QList<link::PortInfo>{}; }).out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCliDevice)

@@ -100,6 +100,29 @@ private slots:
 
     // FIFOs, device nodes, folders, links to them and link loops, as every file a command
     // reads or writes: refused at once, nothing changed.
+    // The ports command lists what the system lists, as text and as JSON; no device is asked.
+    void portsListsWhatTheSystemHas() {
+        const auto lister = [] {
+            return QList<link::PortInfo>{
+                {"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001},
+                {"ttyS0", "/dev/ttyS0", "", "", "", std::nullopt, std::nullopt}};
+        };
+        const CliRun plain = runTool({"ports"}, lister);
+        QCOMPARE(plain.code, 0);
+        QCOMPARE(plain.out, QByteArray("ttyUSB0\t/dev/ttyUSB0\tFT232R USB UART\tFTDI\tA50285BI\t"
+                                       "0403:6001\nttyS0\t/dev/ttyS0\t\t\t\t\n"));
+        const CliRun json = runTool({"ports", "--json"}, lister);
+        QCOMPARE(json.code, 0);
+        const QByteArray compact = QJsonDocument::fromJson(json.out).toJson(QJsonDocument::Compact);
+        QCOMPARE(compact, QByteArray(R"([{"description":"FT232R USB UART","manufacturer":"FTDI",)"
+                                     R"("name":"ttyUSB0","path":"/dev/ttyUSB0","productId":"6001",)"
+                                     R"("serialNumber":"A50285BI","vendorId":"0403"},)"
+                                     R"({"description":"","manufacturer":"","name":"ttyS0",)"
+                                     R"("path":"/dev/ttyS0","productId":null,"serialNumber":"",)"
+                                     R"("vendorId":null}])"));
+        QCOMPARE(runTool({"ports"}, [] { return QList<link::PortInfo>{}; }).out, QByteArray());
+    }
+
     void specialFilesAreRefused_data() {
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<QString>("name");

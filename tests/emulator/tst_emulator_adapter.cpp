@@ -2,8 +2,7 @@
 // through a real pseudo-terminal. The bounds are generous: this checks behaviour, speed is
 // measured in the benchmarks.
 
-#include "support/emulator_process.h"
-#include "support/pty_client.h"
+#include "support/raw_device.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -67,10 +66,9 @@ void TestEmulatorAdapter::probeAnswerDelay() {
     QFETCH(double, medianLowMs);
     QFETCH(double, medianHighMs);
     QFETCH(double, spreadMs);
-    EmulatorProcess device(options);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    PtyClient port(device.portName());
-    QVERIFY(port.isOpen());
+    RawDevice device(options);
+    VERIFY_STARTED(device);
+    PtyClient& port = device.port;
 
     // The first probe goes at a random moment of the timer; it only sets the rhythm.
     QVERIFY(port.write("V"));
@@ -99,7 +97,7 @@ void TestEmulatorAdapter::fullPacketGoesAtOnce() {
     constexpr int kLatencyMs = 300;
     const QByteArray memory = memoryPattern();
     EmulatorProcess device({QStringLiteral("--latency"), QString::number(kLatencyMs)}, memory);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
+    VERIFY_STARTED(device);
     QElapsedTimer sinceStart;
     sinceStart.start();
     PtyClient port(device.portName());
@@ -130,10 +128,9 @@ void TestEmulatorAdapter::pacedReadKeepsLineTime_data() {
 void TestEmulatorAdapter::pacedReadKeepsLineTime() {
     QFETCH(QStringList, options);
     const QByteArray memory = memoryPattern();
-    EmulatorProcess device(options, memory);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    PtyClient port(device.portName());
-    QVERIFY(port.isOpen());
+    RawDevice device(options, memory);
+    VERIFY_STARTED(device);
+    PtyClient& port = device.port;
 
     QElapsedTimer timer;
     timer.start();

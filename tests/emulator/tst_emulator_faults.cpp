@@ -2,8 +2,7 @@
 // stuck memory bytes, an unfinished image write after a silence, and a device that never
 // stops talking.
 
-#include "support/emulator_process.h"
-#include "support/pty_client.h"
+#include "support/raw_device.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -63,25 +62,23 @@ void TestEmulatorFaults::stopsWhileNobodyReads_data() {
 void TestEmulatorFaults::stopsWhileNobodyReads() {
     QFETCH(QStringList, options);
     QFETCH(QByteArray, sent);
-    EmulatorProcess device(options);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    PtyClient port(device.portName());
-    QVERIFY(port.isOpen());
+    RawDevice device(options);
+    VERIFY_STARTED(device);
+    PtyClient& port = device.port;
     QVERIFY(port.write(sent));
-    QVERIFY(device.waitForReceived(int(sent.size()), 5000));
-    QVERIFY(device.stop(kStopMs));
+    QVERIFY(device.emulator.waitForReceived(int(sent.size()), 5000));
+    QVERIFY(device.emulator.stop(kStopMs));
 }
 
 // Stuck bytes show their value from the start, and a write echoes and completes as usual
 // but leaves them as they are.
 void TestEmulatorFaults::stuckBytesIgnoreWrites() {
     const QByteArray initial(256, char(0xFF));
-    EmulatorProcess device({QStringLiteral("--stuck"), QStringLiteral("5=170"),
-                            QStringLiteral("--stuck"), QStringLiteral("200=0")},
-                           initial);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    PtyClient port(device.portName());
-    QVERIFY(port.isOpen());
+    RawDevice device({QStringLiteral("--stuck"), QStringLiteral("5=170"), QStringLiteral("--stuck"),
+                      QStringLiteral("200=0")},
+                     initial);
+    VERIFY_STARTED(device);
+    PtyClient& port = device.port;
 
     QByteArray expected = initial;
     expected[5] = char(170);
@@ -95,7 +92,7 @@ void TestEmulatorFaults::stuckBytesIgnoreWrites() {
     expected = image;
     expected[5] = char(170);
     expected[200] = char(0);
-    QVERIFY(device.waitForMemory(expected));
+    QVERIFY(device.emulator.waitForMemory(expected));
     QVERIFY(port.write("R"));
     QCOMPARE(port.read(256, kAnswerMs), expected);
 }
@@ -115,10 +112,9 @@ void TestEmulatorFaults::unfinishedWriteAfterSilence_data() {
 void TestEmulatorFaults::unfinishedWriteAfterSilence() {
     QFETCH(QStringList, options);
     QFETCH(QByteArray, answer);
-    EmulatorProcess device(options << QStringLiteral("--clock") << QStringLiteral("1,2,3,4"));
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    PtyClient port(device.portName());
-    QVERIFY(port.isOpen());
+    RawDevice device(options << QStringLiteral("--clock") << QStringLiteral("1,2,3,4"));
+    VERIFY_STARTED(device);
+    PtyClient& port = device.port;
 
     QByteArray image = counting();
     QVERIFY(port.write("W"));
@@ -132,7 +128,7 @@ void TestEmulatorFaults::unfinishedWriteAfterSilence() {
         image[10] = 't';
         QVERIFY(port.write("N"));
         QVERIFY(sendImageBytes(port, image, 11, 256));
-        QVERIFY(device.waitForMemory(image));
+        QVERIFY(device.emulator.waitForMemory(image));
     }
 }
 
@@ -153,10 +149,9 @@ void TestEmulatorFaults::floodKeepsSending() {
     QFETCH(QStringList, options);
     QFETCH(int, count);
     QFETCH(int, lineMs);
-    EmulatorProcess device(options);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    PtyClient port(device.portName());
-    QVERIFY(port.isOpen());
+    RawDevice device(options);
+    VERIFY_STARTED(device);
+    PtyClient& port = device.port;
 
     QElapsedTimer timer;
     timer.start();

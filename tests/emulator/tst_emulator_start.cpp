@@ -1,8 +1,7 @@
 // The emulator's command line: files it refuses at start, the memory it starts with, and
 // its help.
 
-#include "support/emulator_process.h"
-#include "support/pty_client.h"
+#include "support/raw_device.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,10 +102,9 @@ void TestEmulatorStart::refusesBadStart() {
 
 void TestEmulatorStart::longerMemoryFileGivesItsFirstBytes() {
     const QByteArray file = counting(300);
-    EmulatorProcess device({}, file);
-    QVERIFY2(device.isReady(), qPrintable(device.errorString()));
-    PtyClient port(device.portName());
-    QVERIFY(port.isOpen());
+    RawDevice device({}, file);
+    VERIFY_STARTED(device);
+    PtyClient& port = device.port;
     QVERIFY(port.write("R"));
     QCOMPARE(port.read(256, 2000), file.left(256));
 }

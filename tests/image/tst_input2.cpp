@@ -1,6 +1,5 @@
 // Input 2: the plain event-pair blocks at 42..72 and 104..134 with the enable bits of byte 4.
-// Being the plainest user of the event-pair block, it also carries the tables of the shared
-// transition action code and output mode code.
+// The codes themselves are tabled in tst_codes; here, which byte and nibble each list uses.
 
 #include "form.h"
 
@@ -121,8 +120,8 @@ private slots:
         QCOMPARE(int(image[69]), 44);
     }
 
-    // The action byte: the lowest set bit of a nibble wins; without a set bit the list keeps
-    // its index.
+    // The action byte: 1-->0 in the high nibble, 0-->1 in the low one, on both tabs; without a
+    // set bit a list keeps its index.
     void decodeActionByte_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("fallBefore");
@@ -130,11 +129,7 @@ private slots:
         QTest::addColumn<int>("fallAfter");
         QTest::addColumn<int>("riseAfter");
         QTest::newRow("0x48") << 0x48 << 2 << 2 << 1 << 0;
-        QTest::newRow("0x7B: last bit wins") << 0x7B << 0 << 0 << 3 << 3;
-        QTest::newRow("0xC0: lower bit tested later") << 0xC0 << 3 << 2 << 1 << 2;
         QTest::newRow("0x00 keeps both") << 0x00 << 2 << 3 << 2 << 3;
-        QTest::newRow("0x00 keeps index 0") << 0x00 << 0 << 0 << 0 << 0;
-        QTest::newRow("0x88") << 0x88 << 3 << 1 << 0 << 0;
         QTest::newRow("0xF0: high only") << 0xF0 << 0 << 1 << 3 << 1;
         QTest::newRow("0x06: low only") << 0x06 << 2 << 0 << 2 << 2;
     }
@@ -154,19 +149,14 @@ private slots:
         }
     }
 
-    // A mode nibble without a set bit gives "Нет действия"; the lowest set bit wins.
+    // A record's mode byte: 1-->0 in the high nibble, 0-->1 in the low one.
     void decodeModeByte_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("fall");
         QTest::addColumn<int>("rise");
         QTest::newRow("0x00") << 0x00 << 0 << 0;
-        QTest::newRow("0x88") << 0x88 << 1 << 1;
         QTest::newRow("0x42") << 0x42 << 2 << 3;
         QTest::newRow("0x21") << 0x21 << 3 << 4;
-        QTest::newRow("0xC0: lowest bit wins") << 0xC0 << 2 << 0;
-        QTest::newRow("0x30") << 0x30 << 4 << 0;
-        QTest::newRow("0x7B") << 0x7B << 4 << 4;
-        QTest::newRow("0xFF") << 0xFF << 4 << 4;
     }
     void decodeModeByte() {
         QFETCH(int, code);

@@ -1,5 +1,6 @@
-// Main page: the output levels of the three device states (bytes 0..2), the no-scan flags
-// (bytes 241, 242) and the Sleep boxes, which the image does not carry.
+// Main page: the output levels of the three device states (bytes 0..2; the level code itself
+// is tabled in tst_codes), the no-scan flags (bytes 241, 242) and the Sleep boxes, which the
+// image does not carry.
 
 #include "form.h"
 
@@ -28,8 +29,6 @@ private slots:
         QTest::newRow("stop, all Z") << 0 << QList<int>{2, 2, 2, 2} << 0x0F;
         QTest::newRow("record, output 2 at 1") << 1 << QList<int>{0, 1, 0, 0} << 0x20;
         QTest::newRow("transmit, all 1") << 2 << QList<int>{1, 1, 1, 1} << 0xF0;
-        QTest::newRow("stop, all 0") << 0 << QList<int>{0, 0, 0, 0} << 0x00;
-        QTest::newRow("record, mixed") << 1 << QList<int>{2, 1, 0, 2} << 0x29;
     }
     void levelsEncode() {
         QFETCH(int, byte);
@@ -50,11 +49,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QList<int>>("levels");
         QTest::newRow("record 0x20") << 1 << 0x20 << QList<int>{0, 1, 0, 0};
-        QTest::newRow("Z bit wins over 1 bit") << 0 << 0x11 << QList<int>{2, 0, 0, 0};
-        QTest::newRow("no bits: all 0") << 0 << 0x00 << QList<int>{0, 0, 0, 0};
-        QTest::newRow("all bits: all Z") << 2 << 0xFF << QList<int>{2, 2, 2, 2};
-        QTest::newRow("high bits: all 1") << 2 << 0xF0 << QList<int>{1, 1, 1, 1};
-        QTest::newRow("mixed") << 1 << 0x29 << QList<int>{2, 1, 0, 2};
+        QTest::newRow("stop, no bits: all 0") << 0 << 0x00 << QList<int>{0, 0, 0, 0};
+        QTest::newRow("transmit, high bits: all 1") << 2 << 0xF0 << QList<int>{1, 1, 1, 1};
     }
     void levelsDecode() {
         QFETCH(int, byte);

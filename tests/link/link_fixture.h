@@ -1,37 +1,4 @@
 #pragma once
 
-#include "link/serial_link.h"
-#include "support/emulator_process.h"
-
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-
-#include <optional>
-
-namespace programmer {
-
-// An emulated device and a link opened on its port.
-struct ConnectedDevice {
-    explicit ConnectedDevice(const QStringList& options = {}, const QByteArray& memory = {})
-        : emulator(options, memory) {
-        if (emulator.isReady()) {
-            link.setPortName(emulator.portName());
-            link.open();
-        }
-    }
-    EmulatorProcess emulator;
-    link::SerialLink link;
-};
-
-// The message of the exception of type E that `action` throws; nothing when it does not throw.
-template <typename E, typename F> std::optional<QString> errorOf(F&& action) {
-    try {
-        action();
-    } catch (const E& error) {
-        return error.message();
-    }
-    return std::nullopt;
-}
-
-} // namespace programmer
+// The link suites' fixture now lives with the other emulator helpers.
+#include "support/connected_device.h"

@@ -3,7 +3,7 @@
 // device is still given up within the bound.
 
 #include "link/device.h"
-#include "link_fixture.h"
+#include "support/connected_device.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -77,12 +77,24 @@ private slots:
         QFETCH(int, command);
         QFETCH(QStringList, adapter);
         ConnectedDevice device(adapter + QStringList{"--clock", "6,23,59,58"}, bytesOf(pattern()));
-        QVERIFY2(device.emulator.isReady(), qPrintable(device.emulator.errorString()));
+        VERIFY_STARTED(device);
         // Several times in a row: a late answer must never spill into the next command. The
         // image write takes seconds through a slow adapter, so it runs twice.
+        // A transfer or port error fails this row with its message instead of ending the suite.
         const int rounds = command == ImageWrite ? 2 : 3;
-        for (int round = 0; round < rounds; ++round)
-            QVERIFY2(runs(Command(command), device), qPrintable(QString::number(round)));
+        for (int round = 0; round < rounds; ++round) {
+            bool done = false;
+            std::optional<QString> error;
+            try {
+                done = runs(Command(command), device);
+            } catch (const TransferError& failure) {
+                error = failure.message();
+            } catch (const LinkError& failure) {
+                error = failure.message();
+            }
+            QVERIFY2(!error, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(*error)));
+            QVERIFY2(done, qPrintable(QStringLiteral("round %1").arg(round)));
+        }
     }
 
     // A silent device is given up within 0.3 s per command, the whole image write within 1 s.
@@ -96,7 +108,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(int, boundMs);
         ConnectedDevice device({"--silent"});
-        QVERIFY(device.emulator.isReady());
+        VERIFY_STARTED(device);
         QElapsedTimer timer;
         timer.start();
         try {

@@ -1,5 +1,5 @@
 #include "link/device.h"
-#include "link_fixture.h"
+#include "support/connected_device.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -37,7 +37,7 @@ private slots:
 
 void TestDeviceCommands::probeOfSilentDeviceReturns() {
     ConnectedDevice device({QStringLiteral("--silent")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!probe(device.link));
@@ -60,7 +60,7 @@ void TestDeviceCommands::setClockSendsWeekdayFromMonday() {
     QFETCH(QDateTime, now);
     QFETCH(QByteArray, payload);
     ConnectedDevice device;
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
 
     QVERIFY(setClock(device.link, [&] { return now; }));
     QVERIFY(device.emulator.waitForReceived(5));
@@ -74,7 +74,7 @@ void TestDeviceCommands::setClockSendsWeekdayFromMonday() {
 
 void TestDeviceCommands::setClockTakesTheTimeAfterSendingT() {
     ConnectedDevice device;
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     QByteArray receivedWhenAsked;
     setClock(device.link, [&] {
         device.emulator.waitForReceived(1);
@@ -93,7 +93,7 @@ void TestDeviceCommands::setClockFailsWithoutAcknowledgement_data() {
 void TestDeviceCommands::setClockFailsWithoutAcknowledgement() {
     QFETCH(QString, fault);
     ConnectedDevice device({fault});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!setClock(device.link, [] { return QDateTime(QDate(2024, 6, 3), QTime(1, 2, 3)); }));
@@ -116,7 +116,7 @@ void TestDeviceCommands::queryClockShowsDeviceClock() {
     QFETCH(QString, clock);
     QFETCH(QString, shown);
     ConnectedDevice device({QStringLiteral("--clock"), clock});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     const auto reading = queryClock(device.link);
     QVERIFY(reading.has_value());
     QCOMPARE(formatClock(*reading), shown);
@@ -131,7 +131,7 @@ void TestDeviceCommands::queryClockNeedsFourBytes_data() {
 void TestDeviceCommands::queryClockNeedsFourBytes() {
     QFETCH(QString, fault);
     ConnectedDevice device({fault});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(queryClock(device.link), std::nullopt);
@@ -148,7 +148,7 @@ void TestDeviceCommands::clockCommandsIgnoreStaleBytes_data() {
 void TestDeviceCommands::clockCommandsIgnoreStaleBytes() {
     QFETCH(bool, query);
     ConnectedDevice device({QStringLiteral("--clock"), QStringLiteral("3,4,5,6")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     device.link.write("V");
     QVERIFY(device.emulator.waitForReceived(1));
 

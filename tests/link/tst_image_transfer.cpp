@@ -1,5 +1,5 @@
 #include "link/device.h"
-#include "link_fixture.h"
+#include "support/connected_device.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -82,7 +82,7 @@ void TestImageTransfer::writeImageConfirmsEveryByte() {
     QFETCH(image::Image, image);
     QFETCH(QList<int>, wrongEchoes);
     ConnectedDevice device(positionsOption(wrongEchoes));
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
 
     int progress = 0;
     writeImage(device.link, image, [&] { ++progress; });
@@ -103,7 +103,7 @@ void TestImageTransfer::writeImageIgnoresStaleByte_data() {
 void TestImageTransfer::writeImageIgnoresStaleByte() {
     QFETCH(image::Image, image);
     ConnectedDevice device;
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     device.link.write("V");
     QVERIFY(device.emulator.waitForReceived(1));
 
@@ -115,7 +115,7 @@ void TestImageTransfer::writeImageIgnoresStaleByte() {
 
 void TestImageTransfer::writeImageStopsOnSilentDevice() {
     ConnectedDevice device({QStringLiteral("--silent")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     QElapsedTimer timer;
     timer.start();
     const auto error = errorOf<TransferError>([&] { writeImage(device.link, kCounting); });
@@ -126,7 +126,7 @@ void TestImageTransfer::writeImageStopsOnSilentDevice() {
 
 void TestImageTransfer::writeImageStopsAfterSixWrongEchoes() {
     ConnectedDevice device({QStringLiteral("--always-wrong-echo"), QStringLiteral("5")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     int progress = 0;
     const auto error =
         errorOf<TransferError>([&] { writeImage(device.link, kCounting, [&] { ++progress; }); });
@@ -156,7 +156,7 @@ void TestImageTransfer::transferReportsDisconnectedDevice() {
     const QStringList options = write ? QStringList{"--hangup-after", "100"}
                                       : QStringList{"--hangup-after", "1", "--read-count", "100"};
     ConnectedDevice device(options);
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     const auto error = errorOf<LinkError>([&] {
         if (write)
             writeImage(device.link, kCounting);
@@ -178,7 +178,7 @@ void TestImageTransfer::readImageReturnsDeviceMemory() {
     QFETCH(bool, staleByte);
     const image::Image memory = makeImage([](int k) { return (k * 37 + 11) & 0xFF; });
     ConnectedDevice device({}, toBytes(memory));
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     if (staleByte) {
         device.link.write("V");
         QVERIFY(device.emulator.waitForReceived(1));
@@ -202,7 +202,7 @@ void TestImageTransfer::readImageStopsAtFirstMissingByte() {
     QFETCH(QStringList, options);
     QFETCH(QString, message);
     ConnectedDevice device(options);
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(errorOf<TransferError>([&] { readImage(device.link); }), message);
@@ -213,14 +213,14 @@ void TestImageTransfer::readImageFailsWhenDeviceHangsUp() {
     // The device sends part of its memory after "R" and hangs up.
     ConnectedDevice device({QStringLiteral("--read-count"), QStringLiteral("100"),
                             QStringLiteral("--hangup-after"), QStringLiteral("1")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     QVERIFY(errorOf<LinkError>([&] { readImage(device.link); }).has_value());
 }
 
 void TestImageTransfer::writtenImageReadsBack() {
     const image::Image image = makeImage([](int k) { return 255 - k; });
     ConnectedDevice device;
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     writeImage(device.link, image);
     QCOMPARE(readImage(device.link), image);
 }

@@ -1,4 +1,4 @@
-#include "link_fixture.h"
+#include "support/connected_device.h"
 
 #include "link/ports.h"
 
@@ -41,7 +41,7 @@ private slots:
 // open nor surface in the first exchange.
 void TestSerialLink::opensExchangesAndCloses() {
     EmulatorProcess emulator;
-    QVERIFY2(emulator.isReady(), qPrintable(emulator.errorString()));
+    VERIFY_STARTED(emulator);
     SerialLink link;
     link.setPortName(emulator.portName());
     QCOMPARE(link.portName(), emulator.portName());
@@ -80,7 +80,7 @@ void TestSerialLink::openFailureLeavesPortClosed() {
 // keep a second opener out.
 void TestSerialLink::portHeldByAnotherLinkIsRefused() {
     ConnectedDevice device;
-    QVERIFY2(device.emulator.isReady(), qPrintable(device.emulator.errorString()));
+    VERIFY_STARTED(device);
     SerialLink second;
     second.setPortName(device.emulator.portName());
     const auto error = errorOf<LinkError>([&] { second.open(); });
@@ -95,7 +95,8 @@ void TestSerialLink::portHeldByAnotherLinkIsRefused() {
 void TestSerialLink::renamingAnOpenPortReopensIt() {
     ConnectedDevice device;
     EmulatorProcess other;
-    QVERIFY(device.emulator.isReady() && other.isReady());
+    VERIFY_STARTED(device);
+    VERIFY_STARTED(other);
 
     device.link.setPortName(other.portName());
     QVERIFY(device.link.isOpen());
@@ -107,7 +108,7 @@ void TestSerialLink::renamingAnOpenPortReopensIt() {
 
 void TestSerialLink::renamingToAMissingPortThrowsAndCloses() {
     ConnectedDevice device;
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     QVERIFY(errorOf<LinkError>([&] {
                 device.link.setPortName(QStringLiteral("/dev/programmer-no-such-port"));
             }).has_value());
@@ -126,7 +127,7 @@ void TestSerialLink::readOfSilentDeviceIsBounded() {
     QFETCH(int, count);
     QFETCH(int, timeoutMs);
     ConnectedDevice device({QStringLiteral("--silent")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     device.link.write("t");
 
     QElapsedTimer timer;
@@ -140,7 +141,7 @@ void TestSerialLink::readOfSilentDeviceIsBounded() {
 void TestSerialLink::readCollectsAnAnswerArrivingByteByByte() {
     ConnectedDevice device(
         {QStringLiteral("--pace"), QStringLiteral("--clock"), QStringLiteral("1,2,3,4")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     device.link.write("t");
     QCOMPARE(device.link.read(4), QByteArray("\x01\x02\x03\x04", 4));
 }
@@ -154,7 +155,7 @@ void TestSerialLink::purgeDiscardsReceivedBytes_data() {
 void TestSerialLink::purgeDiscardsReceivedBytes() {
     QFETCH(bool, alreadyBufferedByQt);
     ConnectedDevice device;
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     device.link.write("V");
     QVERIFY(device.emulator.waitForReceived(1)); // its answer is on the way by now
     if (alreadyBufferedByQt) {
@@ -169,7 +170,7 @@ void TestSerialLink::purgeDiscardsReceivedBytes() {
 // A purge right after a write must not take back what the device has not read yet.
 void TestSerialLink::purgeKeepsBytesAlreadyWritten() {
     ConnectedDevice device({QStringLiteral("--silent")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     const QByteArray sent("W\x01N\x02N");
     for (int round = 0; round < 20; ++round) {
         device.link.write(sent);
@@ -189,7 +190,7 @@ void TestSerialLink::hangUpMakesOperationsFail_data() {
 void TestSerialLink::hangUpMakesOperationsFail() {
     QFETCH(int, operation);
     ConnectedDevice device({QStringLiteral("--hangup-after"), QStringLiteral("1")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     device.link.write("x");
     QVERIFY(device.emulator.waitForExit());
 
@@ -218,7 +219,7 @@ void TestSerialLink::hangUpMakesOperationsFail() {
 // deadline; the bound only proves that each ends.
 void TestSerialLink::floodingDeviceCannotHoldTheLink() {
     ConnectedDevice device({QStringLiteral("--flood")});
-    QVERIFY(device.emulator.isReady());
+    VERIFY_STARTED(device);
     device.link.write("V");
     QElapsedTimer timer;
     timer.start();

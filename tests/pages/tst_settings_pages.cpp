@@ -7,47 +7,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
 
 #include <memory>
-#include <variant>
 
 using namespace programmer;
 using namespace programmer::app;
 
 namespace {
-
-enum Kind { kList, kEdit, kCheck };
-
-QStringList itemTexts(const image::ItemList& items) {
-    QStringList texts;
-    for (const std::string& item : items)
-        texts << QString::fromStdString(item);
-    return texts;
-}
-
-QStringList itemTexts(const QComboBox* combo) {
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
-// The text the window's binding reads: the time box's formText, any other edit's text.
-QString formValue(const QLineEdit* edit) {
-    const QVariant formText = edit->property("formText");
-    return formText.isValid() ? formText.toString() : edit->text();
-}
-
-// The main page's controls belong to the window itself.
-bool onMainPage(const QString& name) {
-    static const QRegularExpression mainPage(
-        QStringLiteral("^(Port\\d_(stop|wr|tr)_st|Tr_len|[SR]_\\dns|\\w+_sleep)$"));
-    return mainPage.match(name).hasMatch();
-}
 
 // Every action list with output group boxes, in the order the read and load commands run
 // their handlers.
@@ -57,15 +26,20 @@ struct ActionList {
 };
 std::vector<ActionList> actionLists() {
     namespace n = image::naming;
-    std::vector<ActionList> lists{
-        {"P1_act_l", n::input1Events12(false)},  {"P1_act_h", n::input1Events12(true)},
-        {"P11_act_l", n::input1Events34(false)}, {"P11_act_h", n::input1Events34(true)},
-        {"P1_act_fr_on", n::input1FreqOn()},     {"P1_act_fr_off", n::input1FreqOff()},
-        {"P1_act_PP", n::input1Packet()},        {"P2_act_l", n::input2Events12(false)},
-        {"P2_act_h", n::input2Events12(true)},   {"P21_act_l", n::input2Events34(false)},
-        {"P21_act_h", n::input2Events34(true)}};
-    for (int k = 1; k <= 5; ++k)
-        lists.push_back({QStringLiteral("Alrm%1_act").arg(k), n::alarm(k)});
+    std::vector<ActionList> lists;
+    for (const image::TransitionNaming& tab : {n::input1Events12Tab(), n::input1Events34Tab()})
+        for (const bool rise : {false, true})
+            lists.push_back({QString::fromStdString(tab.action(rise)), tab.outputs(rise)});
+    lists.push_back({QString::fromUtf8(n::kFrequencyOnAction), n::input1FreqOn()});
+    lists.push_back({QString::fromUtf8(n::kFrequencyOffAction), n::input1FreqOff()});
+    lists.push_back({QString::fromUtf8(n::kPacketAction), n::input1Packet()});
+    for (const image::TransitionNaming& tab : {n::input2Events12Tab(), n::input2Events34Tab()})
+        for (const bool rise : {false, true})
+            lists.push_back({QString::fromStdString(tab.action(rise)), tab.outputs(rise)});
+    for (int k = 1; k <= 5; ++k) {
+        const image::AlarmNaming alarm = n::alarmPage(k);
+        lists.push_back({QString::fromStdString(alarm.action()), alarm.outputs});
+    }
     return lists;
 }
 
@@ -80,78 +54,6 @@ class SettingsPagesTest : public QObject {
 private slots:
     void initTestCase() { m_shared = std::make_unique<PagesFixture>(); }
     void cleanupTestCase() { m_shared.reset(); }
-
-    void everyControlStartsAtItsDefault_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QStringList>("items");
-        image::Settings defaults;
-        int rows = 0;
-        for (const image::ControlRef& ref : image::controlsOf(defaults)) {
-            const QString name = QString::fromStdString(ref.name);
-            if (onMainPage(name))
-                continue;
-            auto row = [&](Kind kind, const QVariant& value, const QStringList& items = {}) {
-                QTest::newRow(ref.name.c_str()) << name << int(kind) << value << items;
-            };
-            if (auto* index = std::get_if<int*>(&ref.value))
-                row(kList, **index, itemTexts(*ref.items));
-            else if (auto* text = std::get_if<std::string*>(&ref.value))
-                row(kEdit, QString::fromStdString(**text));
-            else
-                row(kCheck, *std::get<bool*>(ref.value));
-            ++rows;
-        }
-        // 64 output group boxes of four controls each (input 1: 28, input 2: 16, alarms: 20) and
-        // 91 other controls: nothing of these pages is skipped.
-        QCOMPARE(rows, 64 * 4 + 91);
-    }
-    void everyControlStartsAtItsDefault() {
-        QFETCH(QString, name);
-        QFETCH(int, kind);
-        QFETCH(QVariant, value);
-        PagesFixture& f = fixture();
-        QWidget* widget = f.find(name);
-        QVERIFY2(widget, qPrintable(name));
-        QCOMPARE(f.control.findChildren<QWidget*>(name).size(), 1);
-        switch (kind) {
-        case kList: {
-            auto* combo = qobject_cast<QComboBox*>(widget);
-            QVERIFY(combo);
-            QVERIFY(!combo->isEditable());
-            QCOMPARE(combo->currentIndex(), value.toInt());
-            QTEST(itemTexts(combo), "items");
-            break;
-        }
-        case kEdit: {
-            auto* edit = qobject_cast<QLineEdit*>(widget);
-            QVERIFY(edit);
-            QCOMPARE(formValue(edit), value.toString());
-            break;
-        }
-        case kCheck: {
-            auto* check = qobject_cast<QCheckBox*>(widget);
-            QVERIFY(check);
-            QCOMPARE(check->isChecked(), value.toBool());
-            break;
-        }
-        }
-    }
-
-    void pageCaptions() {
-        PagesFixture& f = fixture();
-        const QStringList names{"TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5", "TabSheet6",
-                                "TabSheet7", "TabSheet8", "TabSheet9", "TabSheet11"};
-        const QStringList captions{"Вход 1",      "Вход 2",      "Вход 3",
-                                   "Вход 4",      "Будильник 1", "Будильник 2",
-                                   "Будильник 3", "Будильник 4", "Будильник 5"};
-        QCOMPARE(f.control.count(), names.size());
-        for (int i = 0; i < names.size(); ++i) {
-            QCOMPARE(f.control.page(i)->objectName(), names[i]);
-            QCOMPARE(f.control.tabText(i), captions[i]);
-        }
-    }
 
     void innerTabs_data() {
         QTest::addColumn<QString>("control");

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 // The device emulator as a child process on its own pseudo-terminal. It logs every byte it
 // receives and dumps its memory after each image write into a private temporary folder.
@@ -46,3 +47,8 @@ private:
     QString m_portName;
     QString m_error;
 };
+
+// Fails (and leaves) the calling test function unless `device` runs and is ready for use,
+// with the reason it gives. `device` is an EmulatorProcess or a helper holding one
+// (ConnectedDevice, RawDevice): anything with isReady() and errorString().
+#define VERIFY_STARTED(device) QVERIFY2((device).isReady(), qPrintable((device).errorString()))

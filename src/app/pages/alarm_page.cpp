@@ -28,17 +28,17 @@ constexpr int kActionY = 88;
 
 AlarmRules buildAlarmPage(QWidget* page, int k, const image::Alarm& initial) {
     namespace cap = image::captions;
-    const QString prefix = QStringLiteral("Alrm%1").arg(k);
+    const image::AlarmNaming names = image::naming::alarmPage(k);
     AlarmRules rules;
     AlarmEnabling& enabling = rules.enabling;
 
-    enabling.enable = app::makeCheck(page, prefix + QStringLiteral("_en"),
+    enabling.enable = app::makeCheck(page, app::fromUtf8(names.enable()),
                                      caption(cap::kAlarmEnable), kLeft, kEnableY, 97);
     enabling.enable->setChecked(initial.enabled);
 
     app::makeLabel(page, caption(cap::kAlarmTime), kLeft, kTimeY + 2);
     auto* time = new TimeEdit(page);
-    time->setObjectName(prefix + QStringLiteral("_t"));
+    time->setObjectName(app::fromUtf8(names.time()));
     time->setGeometry(kFieldX, kTimeY, kTimeWidth, app::kEditHeight);
     time->setFormText(app::fromUtf8(initial.time));
     enabling.time = time;
@@ -46,15 +46,15 @@ AlarmRules buildAlarmPage(QWidget* page, int k, const image::Alarm& initial) {
     app::makeLabel(page, caption(cap::kAlarmDays), kLeft, kDaysY + 1);
     for (int d = 0; d < 7; ++d) {
         QCheckBox* day =
-            app::makeCheck(page, prefix + QStringLiteral("_d%1").arg(d + 1),
-                           caption(cap::weekday(d)), kFieldX + kDayStep * d, kDaysY, kDayWidth);
+            app::makeCheck(page, app::fromUtf8(names.day(d + 1)), caption(cap::weekday(d)),
+                           kFieldX + kDayStep * d, kDaysY, kDayWidth);
         day->setChecked(initial.days[d]);
         enabling.days[d] = day;
     }
     enabling.apply();
 
-    rules.visibility = makeReactionGrid(page, prefix + QStringLiteral("_act"),
-                                        image::naming::alarm(k), initial.reaction, kActionY);
+    rules.visibility = makeReactionGrid(page, app::fromUtf8(names.action()), names.outputs,
+                                        initial.reaction, kActionY);
     return rules;
 }
 

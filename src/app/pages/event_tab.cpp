@@ -25,15 +25,15 @@ EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTa
         const bool rise = side == Side::Rise;
         const image::Transition& transition = rise ? initial.rise : initial.fall;
         const int x = look.columns.x[column];
-        if (!names.enables[column].isEmpty()) {
-            QCheckBox* enable =
-                app::makeCheck(tab, names.enables[column], caption(image::captions::kEnableEvent),
-                               rise ? x : kEnableX, 0, kEnableWidth);
+        if (!names.naming.enablePrefix.empty()) {
+            QCheckBox* enable = app::makeCheck(tab, app::fromUtf8(names.naming.enable(rise)),
+                                               caption(image::captions::kEnableEvent),
+                                               rise ? x : kEnableX, 0, kEnableWidth);
             enable->setChecked(enabled[column]);
         }
         OutputVisibility& rule = rules[column];
         rule.action = makeTransitionHeader(
-            tab, look.columns, side, transitionNames(names.prefix, side, names.labels[column]),
+            tab, look.columns, side, transitionNames(names.naming, side, names.labels[column]),
             transition.time, image::actionItems(), transition.reaction.action);
         std::array<QPoint, 4> at;
         for (std::size_t n = 0; n < at.size(); ++n)
@@ -41,8 +41,8 @@ EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTa
         OutputBoxLook boxLook;
         boxLook.width = rise ? look.rightBoxWidth : kOutputBoxWidth;
         boxLook.pulseOnLabel = look.pulseOnLabel;
-        rule.boxes =
-            makeOutputBoxes(tab, names.naming(rise), transition.reaction.outputs, at, boxLook);
+        rule.boxes = makeOutputBoxes(tab, names.naming.outputs(rise), transition.reaction.outputs,
+                                     at, boxLook);
     }
     return rules;
 }

@@ -15,12 +15,12 @@ struct EventTabLook {
     QString pulseOnLabel = OutputBoxLook{}.pulseOnLabel;
 };
 
-// The names on one event tab ("События 1 и 2" or "События 3 и 4").
+// The names on one event tab ("События 1 и 2" or "События 3 и 4"): its controls as the control
+// table names them (with the "Разрешить событие" boxes where the naming has an enable
+// prefix) and the objectNames of its "Переход ..." labels, if any.
 struct EventTabNames {
-    QString prefix;                           // P1, P11, P2, P21
-    image::OutputNaming (*naming)(bool rise); // the group boxes of each column
-    std::array<QString, 2> enables{}; // "Разрешить событие" boxes; empty on a tab without
-    std::array<QString, 2> labels{}; // objectNames of the "Переход ..." labels, if any
+    image::TransitionNaming naming;
+    std::array<QString, 2> labels{};
 };
 
 // The visibility rules of the tab's two action lists, left column first.

@@ -9,11 +9,11 @@ namespace pages {
 void buildSimpleInputPage(QWidget* page, int input, const std::array<QString, 2>& labels,
                           const image::SimpleInput& initial) {
     const ColumnLayout layout{{8, 276}, 12, 40};
-    const QString prefix = QStringLiteral("P%1").arg(input);
+    const image::TransitionNaming naming = image::naming::simpleInput(input);
     for (Side side : kSides) {
         const bool rise = side == Side::Rise;
         makeTransitionHeader(page, layout, side,
-                             transitionNames(prefix, side, labels[static_cast<int>(side)]),
+                             transitionNames(naming, side, labels[static_cast<int>(side)]),
                              rise ? initial.timeRise : initial.timeFall, image::simpleActionItems(),
                              rise ? initial.actionRise : initial.actionFall);
     }

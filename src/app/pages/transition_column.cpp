@@ -17,15 +17,12 @@ constexpr int kLabelX = 8;
 constexpr int kTimeX = 132;
 constexpr int kTimeWidth = 57;
 constexpr int kActionWidth = 217;
-
-QString sideLetter(Side side) {
-    return side == Side::Fall ? QStringLiteral("l") : QStringLiteral("h");
-}
 } // namespace
 
-TransitionNames transitionNames(const QString& prefix, Side side, const QString& label) {
-    return {label, prefix + QStringLiteral("_l_") + sideLetter(side),
-            prefix + QStringLiteral("_act_") + sideLetter(side)};
+TransitionNames transitionNames(const image::TransitionNaming& naming, Side side,
+                                const QString& label) {
+    const bool rise = side == Side::Rise;
+    return {label, app::fromUtf8(naming.time(rise)), app::fromUtf8(naming.action(rise))};
 }
 
 QComboBox* makeTransitionHeader(QWidget* parent, const ColumnLayout& layout, Side side,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/controls.h"
 #include "image/items.h"
 
 #include <QString>
@@ -27,14 +28,15 @@ struct ColumnLayout {
     int actionY;
 };
 
-// The controls of one transition header, named after the input's prefix:
+// The controls of one transition header, named by the control table's naming of the tab:
 // P2 gives P2_l_l and P2_act_l on the left, P2_l_h and P2_act_h on the right.
 struct TransitionNames {
     QString label; // objectName of the "Переход ..." label; empty when it has none
     QString time;
     QString action;
 };
-TransitionNames transitionNames(const QString& prefix, Side side, const QString& label = {});
+TransitionNames transitionNames(const image::TransitionNaming& naming, Side side,
+                                const QString& label = {});
 
 // The label "Переход 1-->0 на время" (or 0-->1), the transition time edit with its unit "ms",
 // and the action list of one transition. Returns the action list.
