@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -36,14 +37,16 @@ public:
                    timeoutMs) &&
                m_process.state() == QProcess::Running;
     }
-    // Waits until stdout holds at least `count` whole lines.
+    // Waits until stdout holds at least `count` whole lines; it returns as soon as the last
+    // of them has come.
     bool waitForLines(int count, int timeoutMs = 10'000) {
-        return QTest::qWaitFor(
-            [&] {
-                take();
-                return lines().size() >= count;
-            },
-            timeoutMs);
+        const QDeadlineTimer deadline(timeoutMs);
+        while (lines().size() < count) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(int(deadline.remainingTime()));
+        }
+        return true;
     }
     QStringList lines() {
         take();
