@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+
 namespace programmer::cli {
 
 QString usbId(quint16 id) {
@@ -25,6 +27,25 @@ std::optional<link::PortInfo> adapterOf(const QString& portPath,
         if (port.path == node || deviceNodeOf(port.path) == node)
             return port;
     return std::nullopt;
+}
+
+void PortListing::expect() {
+    const std::lock_guard lock(m_mutex);
+    m_pending = true;
+}
+
+void PortListing::refresh() {
+    QList<link::PortInfo> ports = m_lister();
+    const std::lock_guard lock(m_mutex);
+    m_ports = std::move(ports);
+    m_pending = false;
+    m_listed.notify_all();
+}
+
+std::optional<link::PortInfo> PortListing::adapterOf(const QString& path) const {
+    std::unique_lock lock(m_mutex);
+    m_listed.wait_for(lock, std::chrono::seconds(5), [this] { return !m_pending; });
+    return cli::adapterOf(path, m_ports);
 }
 
 } // namespace programmer::cli

@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace programmer::cli {
@@ -22,5 +24,29 @@ std::optional<link::PortInfo> adapterOf(const QString& portPath,
 
 // The device node that `path` resolves to, links followed; empty when it leads nowhere.
 QString deviceNodeOf(const QString& path);
+
+// The system's port listing, shared by the threads that work on the adapters of one round
+// of plug-ins. A listing costs some 20 ms of udev work: it is taken once per round, on the
+// thread that saw the plug-ins, while the round's devices are already being opened and
+// probed on theirs.
+class PortListing {
+public:
+    explicit PortListing(link::PortLister lister) : m_lister(std::move(lister)) {}
+
+    // A listing is about to be taken: adapterOf() waits for it.
+    void expect();
+    // Takes the listing now.
+    void refresh();
+    // The adapter behind `path` as the latest listing has it; waits for one that is expected
+    // (up to a bound, then answers from what it has).
+    std::optional<link::PortInfo> adapterOf(const QString& path) const;
+
+private:
+    link::PortLister m_lister;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_listed;
+    QList<link::PortInfo> m_ports;
+    bool m_pending = false;
+};
 
 } // namespace programmer::cli

@@ -95,12 +95,12 @@ bool Recorder::open(const QString& logPath, const QString& backupFolder) {
         }
         m_backupFolder = backupFolder;
     }
-    if (m_log.isOpen() || keepsBackups())
-        m_adapters = m_console.env().ports();
     return true;
 }
 
 PortWork Recorder::around(const QStringList& ports, DeviceWork work) {
+    if (m_log.isOpen() || keepsBackups())
+        m_adapters = m_console.env().ports();
     return [this, ports, work = std::move(work)](link::SerialLink& link, int index,
                                                  QString& outcome) -> int {
         QElapsedTimer since;

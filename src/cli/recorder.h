@@ -62,7 +62,7 @@ public:
     bool keepsBackups() const { return !m_backupFolder.isEmpty(); }
 
     // `work` for runOnPorts on `ports`, kept as run() keeps it; the adapters are those the
-    // system lists when open() was called.
+    // system lists now.
     PortWork around(const QStringList& ports, DeviceWork work);
 
     // The work on one device: its backup first when asked, then `work`, then its log line,

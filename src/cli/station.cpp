@@ -69,7 +69,7 @@ Station::Station(Console& console, Recorder& recorder, const image::Image& image
     : m_console(console), m_recorder(recorder), m_image(image), m_options(options),
       m_pattern(QRegularExpression::wildcardToRegularExpression(
           options.pattern.isEmpty() ? QStringLiteral("*") : options.pattern)),
-      m_watch(options.folder, [this] { scan(); }) {}
+      m_ports(console.env().ports), m_watch(options.folder, [this] { scan(); }) {}
 
 Station::~Station() {
     // run() returns only when no job is left; this is for a station that never ran.
@@ -122,9 +122,17 @@ void Station::scan() {
         it =
             now == present.end() || !(now->second == it->second) ? m_seen.erase(it) : std::next(it);
     }
-    for (const auto& [name, plug] : present)
-        if (!m_seen.count(name) && !m_running.count(name))
-            start(name, plug);
+    bool started = false;
+    for (const auto& [name, plug] : present) {
+        if (m_seen.count(name) || m_running.count(name))
+            continue;
+        if (!started)
+            m_ports.expect();
+        started = true;
+        start(name, plug);
+    }
+    if (started)
+        m_ports.refresh();
 }
 
 void Station::start(const QString& name, const Plug& plug) {
@@ -133,7 +141,7 @@ void Station::start(const QString& name, const Plug& plug) {
     job->name = name;
     job->plug = plug;
     const QString path = QDir(m_options.folder).absoluteFilePath(name);
-    job->device = {path, adapterOf(plug.node, m_console.env().ports())};
+    job->device.port = path;
     Job* running = job.get();
     // QThreads, not bare threads: the serial port's notifiers need a thread Qt knows.
     job->thread.reset(QThread::create([this, running] { running->result = work(*running); }));
@@ -145,7 +153,7 @@ void Station::start(const QString& name, const Plug& plug) {
 
 // On the job's own thread: probe, then the recorder's backup, write, verification and
 // clock; a device that fails before the recorder took it is logged here.
-Station::Result Station::work(const Job& job) {
+Station::Result Station::work(Job& job) {
     QElapsedTimer since;
     since.start();
     link::SerialLink link;
@@ -155,7 +163,9 @@ Station::Result Station::work(const Job& job) {
     bool recorded = false;
     try {
         link.open();
-        if (!link::probe(link)) {
+        const bool answered = link::probe(link);
+        job.device.adapter = m_ports.adapterOf(job.plug.node);
+        if (!answered) {
             result.text = QStringLiteral("устройство не ответило");
         } else {
             recorded = true;
@@ -189,8 +199,11 @@ Station::Result Station::work(const Job& job) {
         result = {false, failureMessage(error)};
     }
     link.close();
-    if (!recorded)
+    if (!recorded) {
+        if (!job.device.adapter)
+            job.device.adapter = m_ports.adapterOf(job.plug.node);
         m_recorder.recordFailure(job.device, result.text, since);
+    }
     return result;
 }
 

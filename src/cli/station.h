@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapter.h"
 #include "environment.h"
 #include "folder_watch.h"
 #include "recorder.h"
@@ -63,7 +64,7 @@ private:
 
     void scan();
     void start(const QString& name, const Plug& plug);
-    Result work(const Job& job);
+    Result work(Job& job);
     void finished(const QString& name);
     void onSignal();
     void report(const Job& job, const Result& result);
@@ -74,6 +75,7 @@ private:
     image::Image m_image;
     StationOptions m_options;
     QRegularExpression m_pattern;
+    PortListing m_ports;
     FolderWatch m_watch;
     QEventLoop m_loop;
     std::unique_ptr<QSocketNotifier> m_signals;
