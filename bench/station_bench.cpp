@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/resource.h>
 
@@ -40,14 +41,17 @@ double childrenCpuMs() {
 }
 
 struct Run {
-    double ms = 0;    // first link to the last device's line
-    double cpuMs = 0; // the station's whole process
+    double ms = 0;             // first link to the last device's line
+    double cpuMs = 0;          // the station's whole process
+    double emulatorsCpuMs = 0; // the emulators' whole processes
 };
 
 // One station on a fresh folder and `devices` fresh paced emulators whose links appear at
 // once; the station is ended with a Ctrl-C when all are written.
 Run stationRun(const QString& image, int devices) {
     QTemporaryDir dir;
+    Run run;
+    const double cpuAtStart = childrenCpuMs();
     std::vector<std::unique_ptr<EmulatorProcess>> emulators;
     for (int k = 0; k < devices; ++k)
         emulators.push_back(bench::startEmulator({kPace}));
@@ -55,7 +59,6 @@ Run stationRun(const QString& image, int devices) {
     if (!QDir().mkpath(watch))
         fail("cannot make the watch folder");
     const double cpuBefore = childrenCpuMs();
-    Run run;
     {
         StationProcess station(QStringLiteral(PROGRAMMER_CLI_PATH),
                                {image, QStringLiteral("--watch"), watch, QStringLiteral("--log"),
@@ -83,22 +86,28 @@ Run stationRun(const QString& image, int devices) {
     for (const auto& emulator : emulators)
         if (!emulator->waitForMemory(expected))
             fail("an emulator's memory does not hold the image");
+    const double cpuAfterStation = childrenCpuMs();
+    emulators.clear();
+    run.emulatorsCpuMs = childrenCpuMs() - cpuAfterStation + (cpuBefore - cpuAtStart);
     return run;
 }
 
 struct Figures {
     bench::Spread ms;
-    double cpuMs = 0; // median
+    double cpuMs = 0;          // median
+    double emulatorsCpuMs = 0; // median
 };
 
 Figures repeat(const QString& image, int devices, int runs) {
-    std::vector<double> times, cpu;
+    std::vector<double> times, cpu, emulatorsCpu;
     for (int k = 0; k < runs; ++k) {
         const Run run = stationRun(image, devices);
         times.push_back(run.ms);
         cpu.push_back(run.cpuMs);
+        emulatorsCpu.push_back(run.emulatorsCpuMs);
     }
-    return {bench::spreadOf(times), bench::spreadOf(cpu).median};
+    return {bench::spreadOf(times), bench::spreadOf(cpu).median,
+            bench::spreadOf(emulatorsCpu).median};
 }
 
 } // namespace
@@ -131,8 +140,17 @@ int main(int argc, char** argv) {
                         "%.2f), best %.3f x, worst %.3f x\n",
                         devices, many.ms.median, ratio, kTarget, many.ms.best / one.ms.median,
                         many.ms.worst / one.ms.median);
-            std::printf("  %2d devices: station CPU %.1f ms in all, %.2f ms per device\n", devices,
-                        many.cpuMs, (many.cpuMs - idle.cpuMs) / devices);
+            std::printf("  %2d devices: station CPU %.1f ms in all, %.2f ms per device; the "
+                        "emulators' %.1f ms per device\n",
+                        devices, many.cpuMs, (many.cpuMs - idle.cpuMs) / devices,
+                        many.emulatorsCpuMs / devices);
+            // What the processors must do for the run, spread over all of them at best.
+            const double floorMs =
+                (many.cpuMs + many.emulatorsCpuMs) / double(QThread::idealThreadCount());
+            std::printf("  %2d devices: station and emulators need %.0f ms of processor time, "
+                        "at least %.0f ms on %d processors\n",
+                        devices, many.cpuMs + many.emulatorsCpuMs, floorMs,
+                        QThread::idealThreadCount());
         }
         std::printf("  one device: station CPU %.1f ms in all, %.2f ms for the device; a station "
                     "that writes nothing: %.1f ms\n",
