@@ -113,7 +113,7 @@ void Station::scan() {
             if (!m_pattern.match(name).hasMatch())
                 continue;
             const Plug plug = plugAt(folder.filePath(name));
-            if (!plug.node.isEmpty())
+            if (!plug.node.isEmpty() && !QFileInfo(plug.node).isDir())
                 present[name] = plug;
         }
     }
@@ -172,25 +172,8 @@ Station::Result Station::work(Job& job) {
             QString outcome;
             const int code = m_recorder.run(
                 link, job.device, 0, outcome,
-                [this](link::SerialLink& device, int, QString& text, DeviceRun& run) -> int {
-                    run.writeImage(device, m_image);
-                    text = QStringLiteral("записано");
-                    if (m_options.verify) {
-                        const int differing = differingBytes(m_image, link::readImage(device));
-                        if (differing > 0) {
-                            text = QStringLiteral("различается в %1 байт(ах)").arg(differing);
-                            return kDifferences;
-                        }
-                        text = QStringLiteral("записано и проверено");
-                    }
-                    if (m_options.clock) {
-                        if (!link::setClock(device, m_console.env().now)) {
-                            text = QStringLiteral("записано, но часы не установлены");
-                            return kDeviceFailure;
-                        }
-                        text += QStringLiteral(", часы установлены");
-                    }
-                    return kSuccess;
+                [this](link::SerialLink& device, int, QString& text, DeviceRun& run) {
+                    return program(device, text, run);
                 },
                 since);
             result = {code == kSuccess, outcome};
@@ -205,6 +188,29 @@ Station::Result Station::work(Job& job) {
         m_recorder.recordFailure(job.device, result.text, since);
     }
     return result;
+}
+
+// Writes the device, then reads it back and sets its clock as asked; `outcome` says how it
+// went.
+int Station::program(link::SerialLink& link, QString& outcome, DeviceRun& run) const {
+    run.writeImage(link, m_image);
+    outcome = QStringLiteral("записано");
+    if (m_options.verify) {
+        const int differing = differingBytes(m_image, link::readImage(link));
+        if (differing > 0) {
+            outcome = QStringLiteral("различается в %1 байт(ах)").arg(differing);
+            return kDifferences;
+        }
+        outcome = QStringLiteral("записано и проверено");
+    }
+    if (m_options.clock) {
+        if (!link::setClock(link, m_console.env().now)) {
+            outcome = QStringLiteral("записано, но часы не установлены");
+            return kDeviceFailure;
+        }
+        outcome += QStringLiteral(", часы установлены");
+    }
+    return kSuccess;
 }
 
 void Station::finished(const QString& name) {

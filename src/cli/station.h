@@ -65,6 +65,7 @@ private:
     void scan();
     void start(const QString& name, const Plug& plug);
     Result work(Job& job);
+    int program(link::SerialLink& link, QString& outcome, DeviceRun& run) const;
     void finished(const QString& name);
     void onSignal();
     void report(const Job& job, const Result& result);
