@@ -56,6 +56,7 @@ private slots:
     void init();
     void writesEachPlugInOnce();
     void interruptLetsTheRunningWriteFinish();
+    void verifiesAndSetsTheClockAsAsked();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -172,6 +173,39 @@ void TestStation::interruptLetsTheRunningWriteFinish() {
     QVERIFY2(station.errors().contains("Новые адаптеры не принимаются"),
              station.errors().constData());
     QVERIFY(paced.waitForMemory(sourceImage()));
+}
+
+// With --verify and --clock, a device passes only when it reads back whole and takes the
+// time; the log tells "verified" from "failed".
+void TestStation::verifiesAndSetsTheClockAsAsked() {
+    QVERIFY(QDir().mkpath(m_watch));
+    EmulatorProcess sound, stuck({"--stuck", "9=0"}), noClock({"--wrong-clock-answer"});
+    QVERIFY(sound.isReady() && stuck.isReady() && noClock.isReady());
+    StationProcess station(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch, "--verify",
+                                                 "--clock", "--log", path("log.jsonl")});
+    QVERIFY2(station.waitUntilWatching(), station.errors().constData());
+
+    QVERIFY(plug("sound", sound) && plug("stuck", stuck) && plug("no-clock", noClock));
+    QVERIFY2(station.waitForLines(3), station.errors().constData());
+    station.interrupt();
+    QCOMPARE(station.waitForExit(), 3);
+
+    const QStringList lines = station.lines();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.filter(QRegularExpression("^sound: ")).value(0).section(" [", 0, 0),
+             QStringLiteral("sound: записано и проверено, часы установлены"));
+    QCOMPARE(lines.filter(QRegularExpression("^stuck: ")).value(0).section(" [", 0, 0),
+             QStringLiteral("stuck: сбой: различается в 1 байт(ах)"));
+    QCOMPARE(lines.filter(QRegularExpression("^no-clock: ")).value(0).section(" [", 0, 0),
+             QStringLiteral("no-clock: сбой: записано, но часы не установлены"));
+    QCOMPARE(lines.last(), QStringLiteral("Итого: записано 1, сбоев 2"));
+    const QList<QJsonObject> log = logLines(path("log.jsonl"));
+    QCOMPARE(linesOf(log, QDir(m_watch).filePath("sound")).value(0)["outcome"].toString(),
+             QStringLiteral("verified"));
+    QCOMPARE(linesOf(log, QDir(m_watch).filePath("stuck")).value(0)["outcome"].toString(),
+             QStringLiteral("failed"));
+    QCOMPARE(linesOf(log, QDir(m_watch).filePath("no-clock")).value(0)["message"].toString(),
+             QStringLiteral("записано, но часы не установлены"));
 }
 
 QTEST_GUILESS_MAIN(TestStation)
