@@ -4,11 +4,13 @@
 #include "backup.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSysInfo>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace programmer::cli {
 namespace {
@@ -37,6 +39,15 @@ private:
     link::TrafficTap* m_next;
     int m_sent = 0;
 };
+
+// Whether both paths name one existing file (the same device and inode).
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
 
 } // namespace
 
@@ -83,6 +94,12 @@ Recorder::Recorder(Console& console, const QString& source, const image::Image& 
 
 bool Recorder::open(const QString& logPath, const QString& backupFolder) {
     if (!logPath.isEmpty()) {
+        // Lines appended to the configuration being written would spoil it.
+        if (sameFile(logPath, m_source)) {
+            m_console.error(
+                QStringLiteral("журнал «%1» — это записываемая конфигурация").arg(logPath));
+            return false;
+        }
         if (const QString error = m_log.open(logPath); !error.isEmpty()) {
             m_console.error(error);
             return false;

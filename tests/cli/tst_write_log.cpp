@@ -231,7 +231,8 @@ void TestWriteLog::portThatDoesNotOpenIsLogged() {
     QCOMPARE(failed["message"].toString(), QStringLiteral("порт не открыт"));
 }
 
-// A log or a backup folder that cannot be used stops the command before any device.
+// A log or a backup folder that cannot be used stops the command before any device; so does
+// a log that is the configuration being written.
 void TestWriteLog::unusableLogTouchesNoDevice() {
     EmulatorProcess emulator;
     QVERIFY(emulator.isReady());
@@ -239,13 +240,15 @@ void TestWriteLog::unusableLogTouchesNoDevice() {
     QVERIFY(writeFile(path("file"), "x"));
 
     for (const QStringList& options :
-         {QStringList{"--log", path("folder")}, QStringList{"--backup", path("file")}}) {
+         {QStringList{"--log", path("folder")}, QStringList{"--backup", path("file")},
+          QStringList{"--log", path("source.cff")}}) {
         const CliRun run = runTool(
             QStringList{"write", path("source.cff"), "--port", emulator.portName()} + options);
         QCOMPARE(run.code, 2);
         QVERIFY(!run.err.isEmpty());
     }
     QCOMPARE(emulator.receivedBytes(), QByteArray());
+    QCOMPARE(readFile(path("source.cff")), sourceImage()); // not a log of itself
 }
 
 QTEST_GUILESS_MAIN(TestWriteLog)
