@@ -2,8 +2,10 @@
 
 #include "commands.h"
 
+#include "adapter.h"
 #include "compare.h"
 #include "progress.h"
+#include "recorder.h"
 #include "settings_json.h"
 #include "sources.h"
 
@@ -21,15 +23,6 @@ namespace programmer::cli {
 namespace {
 
 constexpr int kImageBytes = int(image::kImageSize);
-
-// A USB id as lsusb writes it: four hex digits.
-QString usbId(quint16 id) {
-    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
-}
-
-QJsonValue usbIdJson(const std::optional<quint16>& id) {
-    return id ? QJsonValue(usbId(*id)) : QJsonValue(QJsonValue::Null);
-}
 
 // The one port that a single-device command takes.
 bool singlePort(const Invocation& call, QString& port, int& code) {
@@ -211,18 +204,24 @@ int writeCommand(Invocation& call) {
         return source.code;
     const image::Image image = *source.image;
     const bool verify = call.isSet(QStringLiteral("verify"));
+    Recorder recorder(call.console, call.args[0], image, verify);
+    if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup"))))
+        return kBadInput;
     ProgressBars bars(call.console, ports, !call.isSet(QStringLiteral("quiet")));
-    return runOnPorts(call.console, ports, call.session(),
-                      [&](link::SerialLink& link, int index, QString& outcome) -> int {
-                          bars.start(index, QStringLiteral("запись"), kImageBytes);
-                          link::writeImage(link, image, [&] { bars.step(index); });
-                          outcome = QStringLiteral("записано");
-                          if (!verify)
-                              return kSuccess;
-                          const image::Image device = readWithProgress(link, bars, index);
-                          outcome = QStringLiteral("записано и проверено");
-                          return compareDevice(call.console, ports[index], image, device, outcome);
-                      });
+    const int code = runOnPorts(
+        call.console, ports, call.session(),
+        recorder.around(
+            ports, [&](link::SerialLink& link, int index, QString& outcome, DeviceRun& run) -> int {
+                bars.start(index, QStringLiteral("запись"), kImageBytes);
+                run.writeImage(link, image, [&] { bars.step(index); });
+                outcome = QStringLiteral("записано");
+                if (!verify)
+                    return kSuccess;
+                const image::Image device = readWithProgress(link, bars, index);
+                outcome = QStringLiteral("записано и проверено");
+                return compareDevice(call.console, ports[index], image, device, outcome);
+            }));
+    return recorder.finish(ports, code);
 }
 
 int verifyCommand(Invocation& call) {

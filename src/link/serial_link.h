@@ -64,6 +64,7 @@ public:
 
     // Every byte in and out goes to `tap` as well (not owned; nullptr: none).
     void setTap(TrafficTap* tap) { m_tap = tap; }
+    TrafficTap* tap() const { return m_tap; }
 
     // Sends the bytes; they must have left within protocol::writeWait. Bytes still queued
     // at that deadline are dropped and the write fails. Throws LinkError on port failure.

@@ -1,0 +1,38 @@
+// The production station: every adapter plugged in is written, logged and backed up.
+
+#include "commands.h"
+
+#include "recorder.h"
+#include "sources.h"
+#include "station.h"
+
+#include <QFileInfo>
+
+namespace programmer::cli {
+namespace {
+
+// Where Linux names each USB serial adapter by its maker, model and serial number.
+const QString kAdapterLinks = QStringLiteral("/dev/serial/by-id");
+
+} // namespace
+
+int stationCommand(Invocation& call) {
+    StationOptions options{
+        call.isSet(QStringLiteral("watch")) ? call.value(QStringLiteral("watch")) : kAdapterLinks,
+        call.value(QStringLiteral("match")), call.isSet(QStringLiteral("verify")),
+        call.isSet(QStringLiteral("clock"))};
+    if (options.folder.isEmpty())
+        return call.usage(QStringLiteral("station: --watch требует папку"));
+    if (QFileInfo::exists(options.folder) && !QFileInfo(options.folder).isDir())
+        return call.usage(QStringLiteral("station: «%1» — не папка").arg(options.folder));
+    const Source source = loadSource(call.console, call.args[0], call.session());
+    if (!source.image)
+        return source.code;
+    Recorder recorder(call.console, call.args[0], *source.image, options.verify);
+    if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup"))))
+        return kBadInput;
+    Station station(call.console, recorder, *source.image, options);
+    return station.run();
+}
+
+} // namespace programmer::cli

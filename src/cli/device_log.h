@@ -1,0 +1,63 @@
+#pragma once
+
+#include "link/ports.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace programmer::cli {
+
+// What one device received: one line of the log.
+struct DeviceRecord {
+    QDateTime time; // when the device's work ended
+    QString port;   // the port as the command was given it
+    std::optional<link::PortInfo> adapter;
+    QString source;  // the configuration as the command was given it
+    QString sha256;  // of the image, in hex
+    QString outcome; // "written", "verified" or "failed"
+    QString message; // why it failed; empty otherwise
+    int resent = 0;  // image bytes sent again after a wrong echo
+    qint64 ms = 0;   // the device's whole work
+    QString backup;  // the file that holds what the device held before; empty: none
+    QString version;
+    QString host;
+};
+
+// The record as one JSON object on one line, ending with "\n", its keys always in the same
+// order: time, port, adapter (description, manufacturer, serialNumber, vendorId,
+// productId), source, sha256, outcome, message, resent, ms, backup, version, host. What is
+// not known is null.
+QByteArray recordLine(const DeviceRecord& record);
+
+// The time as the log writes it: ISO 8601 with milliseconds and the zone's offset.
+QString logTime(const QDateTime& time);
+
+// An append-only log of JSON lines that several threads and processes may share: each
+// line goes out whole in one write to a file opened for appending, and is on the disk
+// before append() returns, so a power cut loses at most the line being written.
+class DeviceLog {
+public:
+    DeviceLog() = default;
+    ~DeviceLog();
+    DeviceLog(const DeviceLog&) = delete;
+    DeviceLog& operator=(const DeviceLog&) = delete;
+
+    // Opens (or creates) the log; an empty string or a message that names the file.
+    QString open(const QString& path);
+    bool isOpen() const { return m_fd >= 0; }
+    QString path() const { return m_path; }
+
+    // Appends one whole line and makes it durable; an empty string or the reason.
+    QString append(const QByteArray& line) const;
+
+private:
+    QString failure(int error) const;
+
+    QString m_path;
+    int m_fd = -1;
+};
+
+} // namespace programmer::cli

@@ -1,0 +1,238 @@
+#include "recorder.h"
+
+#include "adapter.h"
+#include "backup.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace programmer::cli {
+namespace {
+
+constexpr int kImageBytes = int(image::kImageSize);
+const QString kPortPrefix = QStringLiteral("port:");
+
+// Counts the bytes sent to the device and passes everything on to the link's own tap.
+class SentCounter : public link::TrafficTap {
+public:
+    explicit SentCounter(link::TrafficTap* next) : m_next(next) {}
+    void bytes(double ms, link::Direction direction, const QByteArray& chunk) override {
+        if (direction == link::Direction::ToDevice)
+            m_sent += int(chunk.size());
+        if (m_next)
+            m_next->bytes(ms, direction, chunk);
+    }
+    void note(double ms, const QString& text) override {
+        if (m_next)
+            m_next->note(ms, text);
+    }
+    int sent() const { return m_sent; }
+    link::TrafficTap* next() const { return m_next; }
+
+private:
+    link::TrafficTap* m_next;
+    int m_sent = 0;
+};
+
+// Whether both paths name one existing file (the same device and inode).
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+QString failureMessage(const std::exception& error) {
+    if (const auto* link = dynamic_cast<const link::LinkError*>(&error))
+        return link->message();
+    if (const auto* transfer = dynamic_cast<const link::TransferError*>(&error))
+        return transfer->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+void DeviceRun::writeImage(link::SerialLink& link, const image::Image& image,
+                           const link::Progress& progress) {
+    SentCounter counter(link.tap());
+    link.setTap(&counter);
+    const auto restore = qScopeGuard([&] { link.setTap(counter.next()); });
+    int confirmed = 0;
+    try {
+        link::writeImage(link, image, [&] {
+            ++confirmed;
+            if (progress)
+                progress();
+        });
+        // "W", each byte once with its "N": the rest was sent again.
+        m_resent = counter.sent() - (1 + 2 * kImageBytes);
+    } catch (...) {
+        // "W"; each confirmed byte's first send and its "N" (the last one sent ahead of the
+        // failed byte); the failed byte's first send.
+        m_resent = std::max(0, counter.sent() - 2 - 2 * confirmed);
+        throw;
+    }
+}
+
+Recorder::Recorder(Console& console, const QString& source, const image::Image& image, bool verify)
+    : m_console(console), m_image(image), m_verify(verify) {
+    m_source = source.startsWith(kPortPrefix) || !QFileInfo::exists(source)
+                   ? source
+                   : QFileInfo(source).absoluteFilePath();
+    m_sha256 = QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayView(image.data(), qsizetype(image.size())),
+                                 QCryptographicHash::Sha256)
+            .toHex());
+}
+
+bool Recorder::open(const QString& logPath, const QString& backupFolder) {
+    if (!logPath.isEmpty()) {
+        // Lines appended to the configuration being written would spoil it.
+        if (sameFile(logPath, m_source)) {
+            m_console.error(
+                QStringLiteral("журнал «%1» — это записываемая конфигурация").arg(logPath));
+            return false;
+        }
+        if (const QString error = m_log.open(logPath); !error.isEmpty()) {
+            m_console.error(error);
+            return false;
+        }
+    }
+    if (!backupFolder.isEmpty()) {
+        if (const QString error = prepareBackupFolder(backupFolder); !error.isEmpty()) {
+            m_console.error(error);
+            return false;
+        }
+        m_backupFolder = backupFolder;
+    }
+    return true;
+}
+
+PortWork Recorder::around(const QStringList& ports, DeviceWork work) {
+    if (m_log.isOpen() || keepsBackups())
+        m_adapters = m_console.env().ports();
+    return [this, ports, work = std::move(work)](link::SerialLink& link, int index,
+                                                 QString& outcome) -> int {
+        QElapsedTimer since;
+        since.start();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_reached.insert(ports[index]);
+        }
+        return run(link, {link.portPath(), adapterOf(link.portPath(), m_adapters)}, index, outcome,
+                   work, since);
+    };
+}
+
+std::optional<QString> Recorder::backUp(link::SerialLink& link, const DeviceId& device,
+                                        QString& message) {
+    image::Image held{};
+    try {
+        held = link::readImage(link);
+    } catch (const std::exception& error) {
+        message = QStringLiteral("резервная копия не прочитана: %1").arg(failureMessage(error));
+        return std::nullopt;
+    }
+    const QString name =
+        backupName(m_console.env().now(), device.adapter ? device.adapter->serialNumber : QString(),
+                   device.port);
+    const BackupFile saved = saveBackup(m_backupFolder, name, held);
+    if (!saved.error.isEmpty()) {
+        message = QStringLiteral("резервная копия не сохранена: %1").arg(saved.error);
+        return std::nullopt;
+    }
+    return saved.path;
+}
+
+int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QString& outcome,
+                  const DeviceWork& work, const QElapsedTimer& since) {
+    DeviceRecord entry;
+    entry.port = device.port;
+    entry.adapter = device.adapter;
+    if (keepsBackups()) {
+        QString message;
+        const std::optional<QString> file = backUp(link, device, message);
+        if (!file) {
+            m_console.error(
+                QStringLiteral("%1: %2; устройство не записано").arg(device.port, message));
+            entry.outcome = QStringLiteral("failed");
+            entry.message = message;
+            record(entry, since);
+            outcome = QStringLiteral("не записано: нет резервной копии");
+            return kDeviceFailure;
+        }
+        entry.backup = *file;
+    }
+    DeviceRun run;
+    int code = kSuccess;
+    try {
+        code = work(link, index, outcome, run);
+    } catch (const std::exception& error) {
+        entry.outcome = QStringLiteral("failed");
+        entry.message = failureMessage(error);
+        entry.resent = run.resent();
+        record(entry, since);
+        throw;
+    }
+    entry.resent = run.resent();
+    entry.outcome = code != kSuccess ? QStringLiteral("failed")
+                    : m_verify       ? QStringLiteral("verified")
+                                     : QStringLiteral("written");
+    if (code != kSuccess)
+        entry.message = outcome;
+    if (!record(entry, since) && code == kSuccess) {
+        outcome += QStringLiteral(" (в журнал не попало)");
+        code = kDeviceFailure;
+    }
+    return code;
+}
+
+bool Recorder::recordFailure(const DeviceId& device, const QString& message,
+                             const QElapsedTimer& since) {
+    DeviceRecord entry;
+    entry.port = device.port;
+    entry.adapter = device.adapter;
+    entry.outcome = QStringLiteral("failed");
+    entry.message = message;
+    return record(entry, since);
+}
+
+bool Recorder::record(DeviceRecord entry, const QElapsedTimer& since) {
+    if (!m_log.isOpen())
+        return true;
+    entry.time = m_console.env().now();
+    entry.source = m_source;
+    entry.sha256 = m_sha256;
+    entry.ms = since.elapsed();
+    entry.version = QStringLiteral(PROGRAMMER_VERSION);
+    entry.host = QSysInfo::machineHostName();
+    const QString error = m_log.append(recordLine(entry));
+    if (!error.isEmpty())
+        m_console.error(QStringLiteral("%1: запись о %2 не сохранена").arg(error, entry.port));
+    return error.isEmpty();
+}
+
+int Recorder::finish(const QStringList& ports, int code) {
+    QElapsedTimer none;
+    none.start();
+    for (const QString& port : ports) {
+        const bool reached = [&] {
+            const std::lock_guard lock(m_mutex);
+            return m_reached.count(port) > 0;
+        }();
+        if (reached)
+            continue;
+        const QString path = link::portPath(link::portArgument(port));
+        recordFailure({path, adapterOf(path, m_adapters)}, QStringLiteral("порт не открыт"), none);
+    }
+    return code;
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "device_log.h"
+#include "environment.h"
+#include "port_session.h"
+
+#include "image/image.h"
+#include "link/device.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+namespace programmer::cli {
+
+// A device as its record names it: the port as the command was given it, and the adapter
+// behind it when the system lists one.
+struct DeviceId {
+    QString port;
+    std::optional<link::PortInfo> adapter;
+};
+
+// The message of a failure that a device's work threw (a port failure, a transfer that the
+// device did not complete).
+QString failureMessage(const std::exception& error);
+
+// One device's work under way. Its image write goes through here, so that the image bytes
+// sent again after a wrong echo are counted.
+class DeviceRun {
+public:
+    // link::writeImage, counting what it sends.
+    void writeImage(link::SerialLink& link, const image::Image& image,
+                    const link::Progress& progress = {});
+    int resent() const { return m_resent; }
+
+private:
+    int m_resent = 0;
+};
+
+// The work on one open port (as PortWork), with the device's run to write through.
+using DeviceWork =
+    std::function<int(link::SerialLink& link, int index, QString& outcome, DeviceRun& run)>;
+
+// What --log and --backup keep of every device that a command writes with one image: what
+// the device held before (a .cff file in the backup folder; a device whose backup fails is
+// not written) and one log line after it, whatever the outcome. Used by the threads of all
+// ports at once.
+class Recorder {
+public:
+    // `source` is the configuration as the command was given it; `verify`: a device that
+    // passes is "verified", not just "written".
+    Recorder(Console& console, const QString& source, const image::Image& image, bool verify);
+
+    // Opens the log and prepares the backup folder; either may be empty (not asked for).
+    // False after saying on the console why one cannot be used.
+    bool open(const QString& logPath, const QString& backupFolder);
+    bool keepsBackups() const { return !m_backupFolder.isEmpty(); }
+
+    // `work` for runOnPorts on `ports`, kept as run() keeps it; the adapters are those the
+    // system lists now.
+    PortWork around(const QStringList& ports, DeviceWork work);
+
+    // The work on one device: its backup first when asked, then `work`, then its log line,
+    // written before this returns. A failure that `work` throws is logged and thrown on.
+    // `since` is when the device's work began.
+    int run(link::SerialLink& link, const DeviceId& device, int index, QString& outcome,
+            const DeviceWork& work, const QElapsedTimer& since);
+
+    // The log line of a device that failed before run() (its port did not open, it did not
+    // answer); false when the log could not take it (said on the console).
+    bool recordFailure(const DeviceId& device, const QString& message, const QElapsedTimer& since);
+
+    // After runOnPorts: a log line for each port whose work never began, since its port
+    // could not be opened. Returns `code`.
+    int finish(const QStringList& ports, int code);
+
+private:
+    bool record(DeviceRecord record, const QElapsedTimer& since);
+    // The backup of the device; its file, or nothing after saying why on the console.
+    std::optional<QString> backUp(link::SerialLink& link, const DeviceId& device, QString& message);
+
+    Console& m_console;
+    QString m_source;
+    image::Image m_image;
+    QString m_sha256;
+    bool m_verify;
+    DeviceLog m_log;
+    QString m_backupFolder;
+    QList<link::PortInfo> m_adapters;
+    std::mutex m_mutex;
+    std::set<QString> m_reached; // ports whose work began
+};
+
+} // namespace programmer::cli

@@ -1,0 +1,265 @@
+#include "station.h"
+
+#include "adapter.h"
+#include "interrupt.h"
+
+#include "link/device.h"
+#include "link/serial_link.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace programmer::cli {
+
+struct Station::Job {
+    QString name; // the link's name in the folder
+    Plug plug;
+    DeviceId device; // the link's path and the adapter behind it
+    std::unique_ptr<QThread> thread;
+    Result result;
+};
+
+namespace {
+
+constexpr int kImageBytes = int(image::kImageSize);
+
+// The second signal stops the running exchanges: the link gives up at its next byte once
+// it watches the flag that interrupt::install() sets at that signal.
+void stopAtSecondSignal(link::SerialLink& link) {
+    static_cast<void>(link);
+}
+
+int differingBytes(const image::Image& a, const image::Image& b) {
+    int count = 0;
+    for (int k = 0; k < kImageBytes; ++k)
+        count += a[std::size_t(k)] != b[std::size_t(k)] ? 1 : 0;
+    return count;
+}
+
+// What the line names an adapter by: its link's name (udev's names hold the maker, the
+// model and the serial number), and the serial number the system knows when the name does
+// not show it.
+QString adapterLabel(const QString& name, const DeviceId& device) {
+    const QString serial = device.adapter ? device.adapter->serialNumber : QString();
+    return serial.isEmpty() || name.contains(serial)
+               ? name
+               : QStringLiteral("%1 (серийный номер %2)").arg(name, serial);
+}
+
+} // namespace
+
+Station::Plug Station::plugAt(const QString& path) {
+    Plug plug;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return plug;
+    plug.node = QFileInfo(path).canonicalFilePath();
+    plug.inode = quint64(st.st_ino);
+    plug.changedNs = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    return plug;
+}
+
+Station::Station(Console& console, Recorder& recorder, const image::Image& image,
+                 const StationOptions& options)
+    : m_console(console), m_recorder(recorder), m_image(image), m_options(options),
+      m_pattern(QRegularExpression::wildcardToRegularExpression(
+          options.pattern.isEmpty() ? QStringLiteral("*") : options.pattern)),
+      m_ports(console.env().ports), m_watch(options.folder, [this] { scan(); }) {}
+
+Station::~Station() {
+    // run() returns only when no job is left; this is for a station that never ran.
+    for (auto& [name, job] : m_running)
+        job->thread->wait();
+}
+
+int Station::run() {
+    interrupt::install(2);
+    if (interrupt::wakeDescriptor() >= 0) {
+        m_signals =
+            std::make_unique<QSocketNotifier>(interrupt::wakeDescriptor(), QSocketNotifier::Read);
+        QObject::connect(m_signals.get(), &QSocketNotifier::activated, &m_loop,
+                         [this] { onSignal(); });
+    }
+    m_console.errBytes(QStringLiteral("Станция ждёт адаптеры в %1; Ctrl-C — закончить.\n")
+                           .arg(m_options.folder)
+                           .toUtf8());
+    m_watch.start();
+    if (interrupt::count() > 0)
+        onSignal();
+    if (!(m_stopping && m_running.empty()))
+        m_loop.exec();
+    m_console.out(QStringLiteral("Итого: записано %1, сбоев %2").arg(m_written).arg(m_failed));
+    return m_failed == 0 ? kSuccess : kDeviceFailure;
+}
+
+// Compares the links in the folder with those seen: a link that has gone (or leads
+// nowhere, or was made anew) is forgotten, so that its next plug-in is written again; a
+// new one is started unless its previous plug-in is still being written (it is taken up
+// when that ends).
+void Station::scan() {
+    if (m_stopping)
+        return;
+    const QDir folder(m_options.folder);
+    std::map<QString, Plug> present;
+    if (folder.exists()) {
+        const QStringList names = folder.entryList(
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : names) {
+            if (!m_pattern.match(name).hasMatch())
+                continue;
+            const Plug plug = plugAt(folder.filePath(name));
+            if (!plug.node.isEmpty() && !QFileInfo(plug.node).isDir())
+                present[name] = plug;
+        }
+    }
+    for (auto it = m_seen.begin(); it != m_seen.end();) {
+        const auto now = present.find(it->first);
+        it =
+            now == present.end() || !(now->second == it->second) ? m_seen.erase(it) : std::next(it);
+    }
+    bool started = false;
+    for (const auto& [name, plug] : present) {
+        if (m_seen.count(name) || m_running.count(name))
+            continue;
+        if (!started)
+            m_ports.expect();
+        started = true;
+        start(name, plug);
+    }
+    if (started)
+        m_ports.refresh();
+}
+
+void Station::start(const QString& name, const Plug& plug) {
+    m_seen[name] = plug;
+    auto job = std::make_unique<Job>();
+    job->name = name;
+    job->plug = plug;
+    const QString path = QDir(m_options.folder).absoluteFilePath(name);
+    job->device.port = path;
+    Job* running = job.get();
+    // QThreads, not bare threads: the serial port's notifiers need a thread Qt knows.
+    job->thread.reset(QThread::create([this, running] { running->result = work(*running); }));
+    QObject::connect(job->thread.get(), &QThread::finished, &m_loop,
+                     [this, name] { finished(name); });
+    m_running[name] = std::move(job);
+    running->thread->start();
+}
+
+// On the job's own thread: probe, then the recorder's backup, write, verification and
+// clock; a device that fails before the recorder took it is logged here.
+Station::Result Station::work(Job& job) {
+    QElapsedTimer since;
+    since.start();
+    link::SerialLink link;
+    link.setPortName(job.plug.node);
+    stopAtSecondSignal(link);
+    Result result;
+    bool recorded = false;
+    try {
+        link.open();
+        const bool answered = link::probe(link);
+        job.device.adapter = m_ports.adapterOf(job.plug.node);
+        if (!answered) {
+            result.text = QStringLiteral("устройство не ответило");
+        } else {
+            recorded = true;
+            QString outcome;
+            const int code = m_recorder.run(
+                link, job.device, 0, outcome,
+                [this](link::SerialLink& device, int, QString& text, DeviceRun& run) {
+                    return program(device, text, run);
+                },
+                since);
+            result = {code == kSuccess, outcome};
+        }
+    } catch (const std::exception& error) {
+        result = {false, failureMessage(error)};
+    }
+    link.close();
+    if (!recorded) {
+        if (!job.device.adapter)
+            job.device.adapter = m_ports.adapterOf(job.plug.node);
+        m_recorder.recordFailure(job.device, result.text, since);
+    }
+    return result;
+}
+
+// Writes the device, then reads it back and sets its clock as asked; `outcome` says how it
+// went.
+int Station::program(link::SerialLink& link, QString& outcome, DeviceRun& run) const {
+    run.writeImage(link, m_image);
+    outcome = QStringLiteral("записано");
+    if (m_options.verify) {
+        const int differing = differingBytes(m_image, link::readImage(link));
+        if (differing > 0) {
+            outcome = QStringLiteral("различается в %1 байт(ах)").arg(differing);
+            return kDifferences;
+        }
+        outcome = QStringLiteral("записано и проверено");
+    }
+    if (m_options.clock) {
+        if (!link::setClock(link, m_console.env().now)) {
+            outcome = QStringLiteral("записано, но часы не установлены");
+            return kDeviceFailure;
+        }
+        outcome += QStringLiteral(", часы установлены");
+    }
+    return kSuccess;
+}
+
+void Station::finished(const QString& name) {
+    const auto it = m_running.find(name);
+    if (it == m_running.end())
+        return;
+    const std::unique_ptr<Job> job = std::move(it->second);
+    m_running.erase(it);
+    job->thread->wait();
+    report(*job, job->result);
+    scan();
+    endWhenIdle();
+}
+
+// One line for the device, after its log line is on the disk: the adapter, the outcome and
+// the running count; a bell on a terminal when it failed.
+void Station::report(const Job& job, const Result& result) {
+    ++(result.ok ? m_written : m_failed);
+    const QString outcome = result.ok ? result.text : QStringLiteral("сбой: %1").arg(result.text);
+    m_console.out(QStringLiteral("%1: %2 [записано: %3, сбоев: %4]")
+                      .arg(adapterLabel(job.name, job.device), outcome)
+                      .arg(m_written)
+                      .arg(m_failed));
+    if (!result.ok && m_console.terminal())
+        m_console.env().writeErr("\a");
+}
+
+void Station::onSignal() {
+    char drained[64];
+    while (::read(interrupt::wakeDescriptor(), drained, sizeof drained) > 0) {
+    }
+    const int received = interrupt::count();
+    if (received >= 1 && !m_stopping) {
+        m_stopping = true;
+        m_watch.stop();
+        if (!m_running.empty())
+            m_console.errBytes(QStringLiteral("Новые адаптеры не принимаются; дописываются "
+                                              "запущенные (%1). Второй Ctrl-C прервёт их.\n")
+                                   .arg(m_running.size())
+                                   .toUtf8());
+    }
+    if (received >= 2 && !m_running.empty())
+        m_console.errBytes(QByteArrayLiteral("Запущенные обмены прерываются.\n"));
+    endWhenIdle();
+}
+
+void Station::endWhenIdle() {
+    if (m_stopping && m_running.empty())
+        m_loop.quit();
+}
+
+} // namespace programmer::cli

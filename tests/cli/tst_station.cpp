@@ -1,0 +1,212 @@
+// `programmer-cli station` as the operator runs it, against a temporary watch folder into
+// which the test puts links to emulators, as udev puts links to adapters into
+// /dev/serial/by-id.
+
+#include "support/emulator_process.h"
+#include "support/station_process.h"
+#include "support/test_files.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray sourceImage() {
+    QByteArray bytes(256, '\0');
+    for (int k = 0; k < 256; ++k)
+        bytes[k] = char((k * 11 + 7) & 0xFF);
+    return bytes;
+}
+
+// What device `n` holds before the station writes it.
+QByteArray heldBefore(int n) {
+    return QByteArray(256, char(0x40 + n));
+}
+
+QList<QJsonObject> logLines(const QString& path) {
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : readFile(path).split('\n'))
+        if (!line.isEmpty())
+            objects << QJsonDocument::fromJson(line).object();
+    return objects;
+}
+
+QList<QJsonObject> linesOf(const QList<QJsonObject>& lines, const QString& port) {
+    QList<QJsonObject> found;
+    for (const QJsonObject& line : lines)
+        if (line["port"].toString() == port)
+            found << line;
+    return found;
+}
+
+} // namespace
+
+class TestStation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writesEachPlugInOnce();
+    void interruptLetsTheRunningWriteFinish();
+    void verifiesAndSetsTheClockAsAsked();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    // Puts a link to the emulator's port into the watch folder, as udev does on a plug-in.
+    bool plug(const QString& name, const EmulatorProcess& emulator) {
+        return QFile::link(emulator.portName(), QDir(m_watch).filePath(name));
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_watch;
+};
+
+void TestStation::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(writeFile(path("source.cff"), sourceImage()));
+    m_watch = path("by-id");
+}
+
+// Three adapters appear at once and are written and logged once each, one of them hanging
+// up in the middle; its link goes and comes back and it is written again; a silent one
+// fails within the usual bound; a link that does not match is left alone; Ctrl-C ends it
+// with a summary and exit status 3, since devices failed.
+void TestStation::writesEachPlugInOnce() {
+    QVERIFY(QDir().mkpath(m_watch));
+    EmulatorProcess first({}, heldBefore(1)), second({}, heldBefore(2));
+    EmulatorProcess hangsUp({"--hangup-after", "100"}, heldBefore(3));
+    EmulatorProcess silent({"--silent"}), other;
+    QVERIFY(first.isReady() && second.isReady() && hangsUp.isReady() && silent.isReady() &&
+            other.isReady());
+    StationProcess station(PROGRAMMER_CLI_PATH,
+                           {path("source.cff"), "--watch", m_watch, "--match", "adapter-*", "--log",
+                            path("log.jsonl"), "--backup", path("backups")});
+    QVERIFY2(station.waitUntilWatching(), station.errors().constData());
+
+    QVERIFY(plug("adapter-1", first) && plug("adapter-2", second) && plug("adapter-3", hangsUp) &&
+            plug("gps", other));
+    QVERIFY2(station.waitForLines(3), station.errors().constData());
+    QStringList lines = station.lines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.last().endsWith("[записано: 2, сбоев: 1]"), qPrintable(lines.last()));
+    for (const QString name : {"adapter-1", "adapter-2"})
+        QVERIFY2(!lines
+                      .filter(QRegularExpression(QStringLiteral("^%1: записано \\[записано: \\d, "
+                                                                "сбоев: \\d\\]$")
+                                                     .arg(name)))
+                      .isEmpty(),
+                 qPrintable(lines.join('\n')));
+    const QString failed = lines.filter("adapter-3:").value(0);
+    QVERIFY2(failed.startsWith("adapter-3: сбой: ") && failed.contains("перезапустите"),
+             qPrintable(failed)); // the advice of a stopped write
+    QVERIFY(first.waitForMemory(sourceImage()));
+    QVERIFY(second.waitForMemory(sourceImage()));
+
+    // The adapter that hung up is plugged in again, now as a sound device.
+    QVERIFY(hangsUp.waitForExit());
+    QVERIFY(QFile::remove(QDir(m_watch).filePath("adapter-3")));
+    EmulatorProcess again({}, heldBefore(4));
+    QVERIFY(again.isReady());
+    QVERIFY(plug("adapter-3", again));
+    QVERIFY2(station.waitForLines(4), station.errors().constData());
+    QCOMPARE(station.lines().at(3), QStringLiteral("adapter-3: записано [записано: 3, сбоев: 1]"));
+    QVERIFY(again.waitForMemory(sourceImage()));
+
+    QVERIFY(plug("adapter-4", silent));
+    QVERIFY2(station.waitForLines(5), station.errors().constData());
+    QCOMPARE(station.lines().at(4),
+             QStringLiteral("adapter-4: сбой: устройство не ответило [записано: 3, сбоев: 2]"));
+
+    station.interrupt();
+    QCOMPARE(station.waitForExit(), 3);
+    lines = station.lines();
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.last(), QStringLiteral("Итого: записано 3, сбоев 2"));
+    QCOMPARE(other.receivedBytes(), QByteArray()); // not matched, never opened
+
+    const QList<QJsonObject> log = logLines(path("log.jsonl"));
+    QCOMPARE(log.size(), 5);
+    const QString sha256 = QString::fromLatin1(
+        QCryptographicHash::hash(sourceImage(), QCryptographicHash::Sha256).toHex());
+    for (const QJsonObject& line : log)
+        QCOMPARE(line["sha256"].toString(), sha256);
+    const QString link1 = QDir(m_watch).filePath("adapter-1");
+    QCOMPARE(linesOf(log, link1).size(), 1); // written once per plug-in
+    QCOMPARE(linesOf(log, link1)[0]["outcome"].toString(), QStringLiteral("written"));
+    QCOMPARE(readFile(linesOf(log, link1)[0]["backup"].toString()), heldBefore(1));
+    const QList<QJsonObject> third = linesOf(log, QDir(m_watch).filePath("adapter-3"));
+    QCOMPARE(third.size(), 2);
+    QCOMPARE(third[0]["outcome"].toString(), QStringLiteral("failed"));
+    QCOMPARE(third[1]["outcome"].toString(), QStringLiteral("written"));
+    QCOMPARE(readFile(third[1]["backup"].toString()), heldBefore(4));
+    const QJsonObject quiet = linesOf(log, QDir(m_watch).filePath("adapter-4")).value(0);
+    QCOMPARE(quiet["outcome"].toString(), QStringLiteral("failed"));
+    // The probe gives up after its read wait, not after the write's many echo waits.
+    QVERIFY2(quiet["ms"].toInt() < 1000, qPrintable(QString::number(quiet["ms"].toInt())));
+}
+
+// The watch folder is made only after the station started (udev makes /dev/serial/by-id
+// with the first adapter). Ctrl-C in the middle of a write lets it finish: the device holds
+// the whole image, and nothing failed, so the exit status is 0.
+void TestStation::interruptLetsTheRunningWriteFinish() {
+    EmulatorProcess paced({"--pace"}, heldBefore(1));
+    QVERIFY(paced.isReady());
+    StationProcess station(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch});
+    QVERIFY2(station.waitUntilWatching(), station.errors().constData());
+
+    QVERIFY(QDir().mkpath(m_watch));
+    QVERIFY(plug("adapter", paced));
+    QVERIFY(paced.waitForReceived(40, 5000)); // "V", then "W" and the first bytes
+    station.interrupt();
+
+    QCOMPARE(station.waitForExit(), 0);
+    QCOMPARE(station.lines(), QStringList({"adapter: записано [записано: 1, сбоев: 0]",
+                                           "Итого: записано 1, сбоев 0"}));
+    QVERIFY2(station.errors().contains("Новые адаптеры не принимаются"),
+             station.errors().constData());
+    QVERIFY(paced.waitForMemory(sourceImage()));
+}
+
+// With --verify and --clock, a device passes only when it reads back whole and takes the
+// time; the log tells "verified" from "failed".
+void TestStation::verifiesAndSetsTheClockAsAsked() {
+    QVERIFY(QDir().mkpath(m_watch));
+    EmulatorProcess sound, stuck({"--stuck", "9=0"}), noClock({"--wrong-clock-answer"});
+    QVERIFY(sound.isReady() && stuck.isReady() && noClock.isReady());
+    StationProcess station(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch, "--verify",
+                                                 "--clock", "--log", path("log.jsonl")});
+    QVERIFY2(station.waitUntilWatching(), station.errors().constData());
+
+    QVERIFY(plug("sound", sound) && plug("stuck", stuck) && plug("no-clock", noClock));
+    QVERIFY2(station.waitForLines(3), station.errors().constData());
+    station.interrupt();
+    QCOMPARE(station.waitForExit(), 3);
+
+    const QStringList lines = station.lines();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.filter(QRegularExpression("^sound: ")).value(0).section(" [", 0, 0),
+             QStringLiteral("sound: записано и проверено, часы установлены"));
+    QCOMPARE(lines.filter(QRegularExpression("^stuck: ")).value(0).section(" [", 0, 0),
+             QStringLiteral("stuck: сбой: различается в 1 байт(ах)"));
+    QCOMPARE(lines.filter(QRegularExpression("^no-clock: ")).value(0).section(" [", 0, 0),
+             QStringLiteral("no-clock: сбой: записано, но часы не установлены"));
+    QCOMPARE(lines.last(), QStringLiteral("Итого: записано 1, сбоев 2"));
+    const QList<QJsonObject> log = logLines(path("log.jsonl"));
+    QCOMPARE(linesOf(log, QDir(m_watch).filePath("sound")).value(0)["outcome"].toString(),
+             QStringLiteral("verified"));
+    QCOMPARE(linesOf(log, QDir(m_watch).filePath("stuck")).value(0)["outcome"].toString(),
+             QStringLiteral("failed"));
+    QCOMPARE(linesOf(log, QDir(m_watch).filePath("no-clock")).value(0)["message"].toString(),
+             QStringLiteral("записано, но часы не установлены"));
+}
+
+QTEST_GUILESS_MAIN(TestStation)
+#include "tst_station.moc"
