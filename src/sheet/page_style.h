@@ -28,6 +28,8 @@ inline QFont font(Font kind) {
     f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     f.setStyleHint(QFont::SansSerif);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: "ff" of ".cff" stays two letters when the PDF's text is searched or copied.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     switch (kind) {
     case Font::Title:
         f.setPixelSize(64);

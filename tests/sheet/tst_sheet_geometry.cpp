@@ -45,8 +45,8 @@ private slots:
         QTest::addColumn<QList<double>>("centres");
         QTest::addColumn<QList<double>>("tops");
         QTest::newRow("apart stay centred") << QList<double>{100, 300} << QList<double>{90, 290};
-        QTest::newRow("close ones stack") << QList<double>{100, 105, 108}
-                                          << QList<double>{90, 110, 130};
+        QTest::newRow("close ones stack")
+            << QList<double>{100, 105, 108} << QList<double>{90, 110, 130};
         QTest::newRow("one") << QList<double>{50} << QList<double>{40};
     }
     void labels() {
@@ -62,17 +62,16 @@ private slots:
         QTest::addColumn<QList<double>>("rises");
         QTest::addColumn<QList<double>>("falls");
         QTest::addColumn<double>("length");
-        QTest::newRow("200/100 three times")
-            << 200 << 100 << 3 << QList<double>{0, 300, 600} << QList<double>{200, 500, 800}
-            << 900.0;
-        QTest::newRow("one pulse") << 500 << 500 << 1 << QList<double>{0} << QList<double>{500}
-                                   << 1000.0;
+        QTest::newRow("200/100 three times") << 200 << 100 << 3 << QList<double>{0, 300, 600}
+                                             << QList<double>{200, 500, 800} << 900.0;
+        QTest::newRow("one pulse")
+            << 500 << 500 << 1 << QList<double>{0} << QList<double>{500} << 1000.0;
         QTest::newRow("no pause") << 100 << 0 << 2 << QList<double>{0, 100}
                                   << QList<double>{100, 200} << 200.0;
-        QTest::newRow("count 0: no pulses") << 100 << 100 << 0 << QList<double>{}
-                                            << QList<double>{} << 0.0;
-        QTest::newRow("no length: no pulses") << 0 << 0 << 5 << QList<double>{}
-                                              << QList<double>{} << 0.0;
+        QTest::newRow("count 0: no pulses")
+            << 100 << 100 << 0 << QList<double>{} << QList<double>{} << 0.0;
+        QTest::newRow("no length: no pulses")
+            << 0 << 0 << 5 << QList<double>{} << QList<double>{} << 0.0;
     }
     void edges() {
         QFETCH(int, on);
@@ -94,7 +93,7 @@ private slots:
     void traceOnSharedAxis() {
         const QRectF box(0, 0, 1000, 10);
         const QPolygonF trace = geometry::pulseTrace({200, 300, 2}, box, 2000);
-        const QPolygonF expected{{0, 10},  {0, 10},   {0, 0},   {100, 0},   {100, 10},
+        const QPolygonF expected{{0, 10},   {0, 10},  {0, 0},   {100, 0},  {100, 10},
                                  {250, 10}, {250, 0}, {350, 0}, {350, 10}, {1000, 10}};
         QCOMPARE(trace, expected);
     }
