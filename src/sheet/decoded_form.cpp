@@ -63,4 +63,12 @@ const image::ControlRef* DecodedForm::control(const void* field) const {
     return found == m_byField.end() ? nullptr : &m_controls[found->second.index];
 }
 
+std::vector<std::string> DecodedForm::setControls() const {
+    std::vector<std::string> names;
+    for (const image::ControlRef& control : m_controls)
+        if (m_byField.at(std::visit([](auto* p) -> const void* { return p; }, control.value)).set)
+            names.push_back(control.name);
+    return names;
+}
+
 } // namespace programmer::sheet

@@ -25,6 +25,8 @@ public:
     bool isSet(const void* field) const;
     // The control bound to `field` (its captions and items), or nullptr.
     const image::ControlRef* control(const void* field) const;
+    // The names of the controls the decode sets, in the control table's order.
+    std::vector<std::string> setControls() const;
 
 private:
     struct Entry {
