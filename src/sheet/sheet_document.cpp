@@ -120,7 +120,8 @@ QList<QByteArray> SheetDocument::pngs(int dpi) const {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        // The sheet is black, white and grey: a grey picture is a third of the size.
+        image.convertToFormat(QImage::Format_Grayscale8).save(&buffer, "PNG");
         pictures << bytes;
     }
     return pictures;
