@@ -59,6 +59,17 @@ QPolygonF pulseTrace(const PulseTrain& train, const QRectF& box, double axisMs) 
     return trace;
 }
 
+bool pulsesResolved(const PulseTrain& train, double width, double axisMs, double minPeriod) {
+    if (trainLength(train) <= 0 || axisMs <= 0)
+        return true;
+    return (train.onMs + train.offMs) * width / axisMs >= minPeriod;
+}
+
+QRectF pulseBand(const PulseTrain& train, const QRectF& box, double axisMs) {
+    const double width = axisMs > 0 ? trainLength(train) * box.width() / axisMs : 0;
+    return {box.left(), box.top(), width, box.height()};
+}
+
 QList<double> axisTicks(double axisMs, int maxTicks) {
     QList<double> ticks{0};
     if (axisMs <= 0 || maxTicks < 1)

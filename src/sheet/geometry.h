@@ -41,6 +41,14 @@ double trainLength(const PulseTrain& train);
 // along the bottom, 1 along the top, from the box's left edge to its right edge.
 QPolygonF pulseTrace(const PulseTrain& train, const QRectF& box, double axisMs);
 
+// Whether the pulses of a train stand apart on an axis of `axisMs` across `width`: each
+// period at least `minPeriod` wide. Pulses that do not are drawn as one band over the
+// train's length, not as a smear of edges.
+bool pulsesResolved(const PulseTrain& train, double width, double axisMs, double minPeriod);
+// The band a train of unresolved pulses covers in `box`: from the box's left edge over the
+// train's length, level 0 to level 1.
+QRectF pulseBand(const PulseTrain& train, const QRectF& box, double axisMs);
+
 // Tick values in ms for an axis of `axisMs`: 0 and a round step (1, 2 or 5 times a power of
 // ten) giving at most `maxTicks` intervals.
 QList<double> axisTicks(double axisMs, int maxTicks);

@@ -190,6 +190,7 @@ Block statesBlock(const Sheet& sheet) {
 // axis shared by the outputs of one event, which closes with the axis itself.
 constexpr double kTraceLeft = 1150;
 constexpr double kTraceWidth = style::kContentWidth - kTraceLeft - 60;
+constexpr double kMinPulsePeriod = 12; // 1.2 mm: closer pulses are drawn as a band
 
 QList<Block> outputBlocks(const QList<OutputLine>& outputs, double indent) {
     double axisMs = 0;
@@ -206,20 +207,28 @@ QList<Block> outputBlocks(const QList<OutputLine>& outputs, double indent) {
         }
         const double height = body + small + 16;
         const PulseTrain train = *out.pulses;
-        blocks << Block{height, true, [=](QPainter& p, double top) {
-                            const double width = kTraceLeft - indent - 30;
-                            drawText(p, Font::Body, QRectF(indent, top, width, body), out.text,
-                                     Qt::AlignLeft | Qt::AlignTop);
-                            drawText(p, Font::Small, QRectF(indent, top + body, width, small),
-                                     out.detail, Qt::AlignLeft | Qt::AlignTop);
-                            const QRectF box(kTraceLeft, top + 14, kTraceWidth, height - 28);
-                            p.setPen(style::pen(style::kThin, style::midGrey()));
-                            p.drawLine(QPointF(box.left(), box.bottom()),
-                                       QPointF(box.right(), box.bottom()));
-                            p.setPen(style::pen(style::kLine));
-                            p.setBrush(Qt::NoBrush);
-                            p.drawPolyline(geometry::pulseTrace(train, box, axisMs));
-                        }};
+        blocks << Block{
+            height, true, [=](QPainter& p, double top) {
+                const double width = kTraceLeft - indent - 30;
+                drawText(p, Font::Body, QRectF(indent, top, width, body), out.text,
+                         Qt::AlignLeft | Qt::AlignTop);
+                drawText(p, Font::Small, QRectF(indent, top + body, width, small), out.detail,
+                         Qt::AlignLeft | Qt::AlignTop);
+                const QRectF box(kTraceLeft, top + 14, kTraceWidth, height - 28);
+                p.setPen(style::pen(style::kThin, style::midGrey()));
+                p.drawLine(QPointF(box.left(), box.bottom()), QPointF(box.right(), box.bottom()));
+                p.setPen(style::pen(style::kLine));
+                if (geometry::pulsesResolved(train, box.width(), axisMs, kMinPulsePeriod)) {
+                    p.setBrush(Qt::NoBrush);
+                    p.drawPolyline(geometry::pulseTrace(train, box, axisMs));
+                } else {
+                    p.setBrush(QBrush(Qt::black, Qt::Dense6Pattern));
+                    const QRectF band = geometry::pulseBand(train, box, axisMs);
+                    p.drawRect(band);
+                    p.drawLine(band.bottomRight(), box.bottomRight());
+                    p.setBrush(Qt::NoBrush);
+                }
+            }};
     }
     if (axisMs > 0) {
         const double height = small + 30;

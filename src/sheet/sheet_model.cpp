@@ -219,8 +219,12 @@ AlarmEntry alarmEntry(const Words& w, int number, const image::Alarm& alarm) {
         entry.summary = QStringLiteral("%1; %2").arg(entry.time, days.join(QStringLiteral(", ")));
     if (w.set(&alarm.reaction.action)) {
         entry.action = w.value(&alarm.reaction.action);
-        if (alarm.reaction.action == kPerOutput)
+        if (alarm.reaction.action == kPerOutput) {
             entry.outputs = outputLines(w, alarm.reaction);
+            // Per-output actions where every output is left alone: the alarm does nothing.
+            if (entry.outputs.isEmpty())
+                entry.action = QString::fromStdString(image::simpleActionItems().at(kNoAction));
+        }
     }
     return entry;
 }

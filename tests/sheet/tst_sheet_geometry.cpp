@@ -98,6 +98,27 @@ private slots:
         QCOMPARE(trace, expected);
     }
 
+    // A period of 200 ms on an axis of 1000 ms across 100 units is 20 units wide.
+    void resolvedPulses_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("axis");
+        QTest::addColumn<bool>("resolved");
+        QTest::newRow("20 units a period") << 5 << 1000.0 << true;
+        QTest::newRow("10 units a period") << 5 << 2000.0 << false;
+        QTest::newRow("255 pulses on their own axis") << 255 << 51000.0 << false;
+    }
+    void resolvedPulses() {
+        QFETCH(int, count);
+        QFETCH(double, axis);
+        QFETCH(bool, resolved);
+        QCOMPARE(geometry::pulsesResolved({100, 100, count}, 100, axis, 12), resolved);
+    }
+
+    void bandCoversTheTrain() {
+        QCOMPARE(geometry::pulseBand({100, 100, 255}, QRectF(10, 0, 650, 40), 102000),
+                 QRectF(10, 0, 325, 40));
+    }
+
     void ticks_data() {
         QTest::addColumn<double>("axis");
         QTest::addColumn<QList<double>>("ticks");

@@ -86,6 +86,10 @@ private slots:
                               "Alrm1_d3": true, "Alrm1_act": 2})")
             << QStringList{"Будильник 1 (07:30; Пн, Ср): Перейти в режим \"запись\""}
             << QStringList{"Будильник 1: выключен"};
+        QTest::newRow("alarm leaving every output alone")
+            << QByteArray(R"({"Alrm1_en": true, "Alrm1_t": "06:00", "Alrm1_d2": true})")
+            << QStringList{"Будильник 1 (06:00; Вт): Нет действий"}
+            << QStringList{"Выбрать действия"};
         QTest::newRow("alarm disabled")
             << QByteArray(R"({"Alrm2_t": "08:15", "Alrm2_d1": true, "Alrm2_act": 1})")
             << QStringList{"Будильник 2: выключен"}
