@@ -34,10 +34,11 @@ void PrintPreview::open(QWidget* parent, const sheet::Sheet& sheet) {
     dialog->open();
 }
 
-sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now) {
+sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now,
+                       const QList<sheet::UnheldValue>& unheld) {
     const sheet::SheetHead head{sheet::texts::windowForm(), now,
                                 QCoreApplication::applicationVersion()};
-    return sheet::buildSheet(image::encode(form), form, head);
+    return sheet::buildSheet(image::encode(form), form, head, unheld);
 }
 
 QAction* addSheetAction(QWidget* window, QWidget* pages) {

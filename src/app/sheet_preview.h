@@ -25,8 +25,10 @@ public:
     void open(QWidget* parent, const sheet::Sheet& sheet) override;
 };
 
-// The sheet of the form as it stands: what the device will do once the form is written.
-sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now);
+// The sheet of the form as it stands: what the device will do once the form is written,
+// with `unheld`, the typed values the device will not hold as typed, in a box on top.
+sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now,
+                       const QList<sheet::UnheldValue>& unheld = {});
 
 // The entry "Лист настроек…" with the shortcut Ctrl+P, active anywhere in `window` and
 // offered in the context menu of `pages`.

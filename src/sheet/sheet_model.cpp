@@ -4,6 +4,7 @@
 #include "sheet_texts.h"
 
 #include "image/captions.h"
+#include "image/codec.h"
 #include "image/describe.h"
 #include "image/number.h"
 
@@ -182,14 +183,28 @@ StateColumn stateColumn(const Words& w, std::string_view caption, const image::L
     return column;
 }
 
-// The hour and minute of the time box: "  :  " and " 7: 5" read like the encoder reads them.
-std::pair<int, int> hourAndMinute(const std::string& time) {
-    const std::string_view text(time);
-    return {image::parseNumber(text.substr(0, 2)),
-            text.size() > 3 ? image::parseNumber(text.substr(3, 2)) : 0};
+// The image position whose byte changes when alarm `k`'s time box goes from "00:00" to
+// `time`, found by the encoder itself.
+std::size_t timeByte(int k, const char* time) {
+    image::Settings settings;
+    settings.alarms[k - 1].time = "00:00";
+    const image::Image before = image::encode(settings);
+    settings.alarms[k - 1].time = time;
+    const image::Image after = image::encode(settings);
+    std::size_t at = 0;
+    while (at + 1 < before.size() && before[at] == after[at])
+        ++at;
+    return at;
 }
 
-AlarmEntry alarmEntry(const Words& w, int number, const image::Alarm& alarm) {
+// The hour and minute the device holds for alarm `k`. The time box shows only the last two
+// digits of an hour or minute byte above 99, so they are read from the image.
+std::pair<int, int> hourAndMinute(const image::Image& image, int k) {
+    return {image[timeByte(k, "01:00")], image[timeByte(k, "00:01")]};
+}
+
+AlarmEntry alarmEntry(const Words& w, const image::Image& image, int number,
+                      const image::Alarm& alarm) {
     AlarmEntry entry;
     entry.number = number;
     entry.title = fromView(cap::alarmPage(number));
@@ -198,7 +213,7 @@ AlarmEntry alarmEntry(const Words& w, int number, const image::Alarm& alarm) {
         entry.summary = texts::alarmOff();
         return entry;
     }
-    const auto [hour, minute] = hourAndMinute(alarm.time);
+    const auto [hour, minute] = hourAndMinute(image, number);
     entry.time = QStringLiteral("%1:%2")
                      .arg(hour, 2, 10, QLatin1Char('0'))
                      .arg(minute, 2, 10, QLatin1Char('0'));
@@ -273,7 +288,7 @@ Sheet buildSheet(const image::Image& image, const image::Settings& base, const S
     for (int d = 0; d < 7; ++d)
         sheet.weekdays[d] = fromView(cap::weekday(d));
     for (int k = 1; k <= 5; ++k)
-        sheet.alarms << alarmEntry(w, k, s.alarms[k - 1]);
+        sheet.alarms << alarmEntry(w, image, k, s.alarms[k - 1]);
     return sheet;
 }
 

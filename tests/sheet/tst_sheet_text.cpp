@@ -131,6 +131,21 @@ private slots:
                      qPrintable(QStringLiteral("unexpected «%1» in: %2").arg(line, text)));
     }
 
+    // An hour byte above 99, which the time box shows by its last two digits only, is read
+    // from the image: the device holds 200, not 00.
+    void alarmHourFromTheImage() {
+        image::Image bytes = image::encode(
+            settingsFrom(R"({"Alrm4_en": true, "Alrm4_t": "07:30", "Alrm4_d2": true})"));
+        constexpr std::size_t kAlarm4Hour = 135 + 3 * 20 + 1;
+        bytes[kAlarm4Hour] = 200;
+        const QString text =
+            pdfText(sheet::SheetDocument(sheet::buildSheet(bytes, {}, testHead())).pdf());
+        QVERIFY2(text.contains("Будильник 4: включён, но времени 200:30 нет в сутках: не "
+                               "сработает"),
+                 qPrintable(text));
+        QVERIFY(!text.contains("Будильник 4 ("));
+    }
+
     // The values the device will not hold, from the check of typed values, in a box on top.
     void unheldValuesBox() {
         const QList<sheet::UnheldValue> unheld{
