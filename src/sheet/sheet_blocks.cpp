@@ -115,18 +115,26 @@ Block unheldBlock(const QList<UnheldValue>& values) {
         }};
 }
 
+// Diagonal lines `spacing` apart across `box`: drawn as lines, not as a pattern brush, so
+// that they look the same in a PDF, on paper and in a picture.
+void hatch(QPainter& p, const QRectF& box, double spacing) {
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.setPen(style::pen(style::kThin));
+    for (double x = box.left() - box.height(); x < box.right(); x += spacing)
+        p.drawLine(QPointF(x, box.bottom()), QPointF(x + box.height(), box.top()));
+    p.restore();
+}
+
 // A level as a square that reads without colour (filled for 1, empty for 0, hatched for Z)
 // and the level itself beside it, as text.
 void drawLevel(QPainter& p, const QRectF& cell, const QString& level) {
     const double side = cell.height() * 0.6;
     const QRectF square(cell.left() + 30, cell.center().y() - side / 2, side, side);
     p.setPen(style::pen(style::kLine));
-    if (level == QLatin1String("1"))
-        p.setBrush(Qt::black);
-    else if (level == QLatin1String("Z"))
-        p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
-    else
-        p.setBrush(Qt::NoBrush);
+    p.setBrush(level == QLatin1String("1") ? QBrush(Qt::black) : QBrush());
+    if (level == QLatin1String("Z"))
+        hatch(p, square, side / 4);
     p.drawRect(square);
     p.setBrush(Qt::NoBrush);
     drawText(p, Font::BodyBold,
@@ -222,11 +230,11 @@ QList<Block> outputBlocks(const QList<OutputLine>& outputs, double indent) {
                     p.setBrush(Qt::NoBrush);
                     p.drawPolyline(geometry::pulseTrace(train, box, axisMs));
                 } else {
-                    p.setBrush(QBrush(Qt::black, Qt::Dense6Pattern));
                     const QRectF band = geometry::pulseBand(train, box, axisMs);
+                    hatch(p, band, 12);
+                    p.setPen(style::pen(style::kLine));
                     p.drawRect(band);
                     p.drawLine(band.bottomRight(), box.bottomRight());
-                    p.setBrush(Qt::NoBrush);
                 }
             }};
     }
