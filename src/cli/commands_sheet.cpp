@@ -31,9 +31,13 @@ QString pagePictureName(const QString& path, int page) {
 int sheetCommand(Invocation& call) {
     const QString output = call.value(QStringLiteral("output"));
     const QString suffix = QFileInfo(output).suffix().toLower();
-    if (output.isEmpty() || (suffix != kPdf && suffix != kPng))
+    if (output.isEmpty())
         return call.usage(
             QStringLiteral("sheet: не задан выходной файл (-o FILE.pdf или -o FILE.png)"));
+    if (suffix != kPdf && suffix != kPng)
+        return call.usage(QStringLiteral("sheet: «%1»: лист пишется в PDF или PNG "
+                                         "(-o FILE.pdf или -o FILE.png)")
+                              .arg(output));
     // Text needs the fonts of a QGuiApplication; the tool makes one for this command.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         call.console.error(QStringLiteral("sheet: нет доступа к шрифтам (нужен QGuiApplication)"));
