@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -68,12 +69,16 @@ private slots:
         showActive(window);
         window.findChild<QComboBox*>(QStringLiteral("Port2_wr_st"))->setCurrentIndex(1);
         window.findChild<QLineEdit*>(QStringLiteral("Tr_len"))->setText(QStringLiteral("30"));
+        window.findChild<QCheckBox*>(QStringLiteral("Stop_sleep"))->setChecked(true);
 
         QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(preview.sheets.size(), 1);
         const sheet::Sheet& sheet = preview.sheets.first();
         QCOMPARE(sheet.states[2].levels[1], QStringLiteral("1"));
         QCOMPARE(sheet.states[1].duration, QStringLiteral("Длительность: 30 мин"));
+        // The Sleep boxes are not in the image: the sheet says the device will not learn of it.
+        QCOMPARE(sheet.states[0].notes,
+                 QStringList{QStringLiteral("Перейти в Sleep: не записывается в устройство")});
         QVERIFY(sheet.head.contains(QStringLiteral("Составлен: 01.03.2025 08:00")));
         QVERIFY(seams.errors.isEmpty());
     }
