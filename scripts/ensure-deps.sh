@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev
           fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils clang libclang-rt-14-dev
           qt6-translations-l10n help2man dpkg-dev file desktop-file-utils appstream
-          shared-mime-info libxml2-utils man-db)
+          shared-mime-info libxml2-utils man-db poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

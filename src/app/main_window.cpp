@@ -6,12 +6,14 @@
 #include "pages/caption_text.h"
 #include "pages/settings_pages.h"
 #include "port_selector.h"
+#include "sheet_preview.h"
 #include "ui_seams.h"
 #include "wheel_guard.h"
 
 #include "file/config_file.h"
 #include "image/codec.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -57,7 +59,9 @@ QFont formFont() {
 MainWindow::MainWindow(ShellOptions options, QWidget* parent)
     : QWidget(parent), m_ownSeams(options.seams ? nullptr : std::make_unique<QtUiSeams>()),
       m_seams(options.seams ? options.seams : m_ownSeams.get()), m_now(std::move(options.now)),
-      m_pageControl(nullptr) {
+      m_pageControl(nullptr),
+      m_ownPreview(options.sheetPreview ? nullptr : std::make_unique<PrintPreview>()),
+      m_preview(options.sheetPreview ? options.sheetPreview : m_ownPreview.get()) {
     // The form's font is the application's, so that every control is sized with it from the
     // start and the dialogs and message boxes match the window.
     QApplication::setFont(formFont());
@@ -94,6 +98,7 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
     connect(m_main.save, &QPushButton::clicked, this, &MainWindow::SaveClick);
     connect(m_main.load, &QPushButton::clicked, this, &MainWindow::LoadClick);
     connect(m_main.comSelect, &QComboBox::currentTextChanged, this, &MainWindow::choosePort);
+    connect(addSheetAction(this, m_pageControl), &QAction::triggered, this, &MainWindow::showSheet);
 }
 
 MainWindow::~MainWindow() = default;
@@ -219,6 +224,10 @@ void MainWindow::openConfigFile(const QString& path) {
             throw std::runtime_error(loaded.error.toStdString());
         showImage(*loaded.image);
     });
+}
+
+void MainWindow::showSheet() {
+    m_preview->open(this, formSheet(m_binding->read(), m_now()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@ namespace programmer::app {
 class FormBinding;
 class PageControl;
 class SettingsPages;
+class SheetPreview;
 class UiSeams;
 
 // What the window takes from outside: extra port names (pseudo-terminals are never listed
@@ -28,6 +29,8 @@ struct ShellOptions {
     link::Clock now = &QDateTime::currentDateTime;
     UiSeams* seams = nullptr;        // not owned; nullptr: the real dialogs and message boxes
     link::TrafficTap* tap = nullptr; // not owned; sees every byte of the window's link
+    // Not owned; nullptr: the print preview.
+    SheetPreview* sheetPreview = nullptr;
 };
 
 // The main window "Программатор": ten pages, the connection controls and the commands.
@@ -57,6 +60,8 @@ public slots:
     void ReadClick();
     void SaveClick();
     void LoadClick();
+    // Ctrl+P and "Лист настроек…": the configuration sheet of the form as it stands.
+    void showSheet();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,6 +91,8 @@ private:
     MainPage m_main;
     std::unique_ptr<SettingsPages> m_pages;
     std::unique_ptr<FormBinding> m_binding;
+    std::unique_ptr<SheetPreview> m_ownPreview;
+    SheetPreview* m_preview;
 };
 
 } // namespace programmer::app

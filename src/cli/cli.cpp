@@ -145,6 +145,13 @@ const QList<Command>& commandTable() {
          2,
          2,
          &diffCommand},
+        {QStringLiteral("sheet"),
+         QStringLiteral("SOURCE -o FILE.pdf|FILE.png"),
+         QStringLiteral("лист настроек: что будет делать устройство (PNG: файл на страницу)"),
+         {QStringLiteral("output"), QStringLiteral("trace"), QStringLiteral("quiet")},
+         1,
+         1,
+         &sheetCommand},
     };
     return table;
 }

@@ -16,6 +16,7 @@ int clockSetCommand(Invocation& call);
 int readCommand(Invocation& call);
 int writeCommand(Invocation& call);
 int verifyCommand(Invocation& call);
+int sheetCommand(Invocation& call);
 int stationCommand(Invocation& call);
 
 // Bytes on stdout, then `code`; kBadInput with a message when stdout takes nothing.

@@ -3,10 +3,13 @@
 #include "cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -20,13 +23,24 @@ void holdClosedStandardStreams() {
             ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
+// The sheet command draws text, which needs the fonts of a QGuiApplication; it shows no
+// window, so it runs on the offscreen platform, display or not.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "sheet") == 0) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     holdClosedStandardStreams();
     // A closed pipe on stdout is reported like any other failed write, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("programmer-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAMMER_VERSION));
     programmer::cli::Environment env = programmer::cli::Environment::standard();
