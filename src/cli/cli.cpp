@@ -32,6 +32,9 @@ QList<QCommandLineOption> allOptions() {
                         "порт, с именем порта в конце)."),
          QStringLiteral("FILE")},
         {QStringLiteral("quiet"), QStringLiteral("Без полосы хода обмена.")},
+        {QStringLiteral("as-form"),
+         QStringLiteral("Значения, которые устройство сохранит иначе, записать как есть, как "
+                        "окно, перечислив их в stderr.")},
     };
 }
 
@@ -72,9 +75,9 @@ int Invocation::usage(const QString& message) const {
 const QList<Command>& commandTable() {
     static const QList<Command> table{
         {QStringLiteral("encode"),
-         QStringLiteral("SETTINGS.json -o FILE.cff"),
+         QStringLiteral("SETTINGS.json -o FILE.cff [--as-form]"),
          QStringLiteral("закодировать настройки в файл конфигурации"),
-         {QStringLiteral("output")},
+         {QStringLiteral("output"), QStringLiteral("as-form")},
          1,
          1,
          &encodeCommand},
@@ -103,12 +106,13 @@ const QList<Command>& commandTable() {
         {QStringLiteral("read"), QStringLiteral("--port P (-o FILE.cff | --json)"),
          QStringLiteral("прочитать конфигурацию устройства"),
          kPortOptions + QStringList{"output", "json", "compact"}, 0, 0, &readCommand},
-        {QStringLiteral("write"), QStringLiteral("SOURCE --port P [--port Q ...] [--verify]"),
+        {QStringLiteral("write"),
+         QStringLiteral("SOURCE --port P [--port Q ...] [--verify] [--as-form]"),
          QStringLiteral("записать конфигурацию в устройства (одновременно)"),
-         kPortOptions + QStringList{"verify"}, 1, 1, &writeCommand},
+         kPortOptions + QStringList{"verify", "as-form"}, 1, 1, &writeCommand},
         {QStringLiteral("verify"), QStringLiteral("SOURCE --port P"),
-         QStringLiteral("сравнить устройство с SOURCE байт в байт"), kPortOptions, 1, 1,
-         &verifyCommand},
+         QStringLiteral("сравнить устройство с SOURCE байт в байт"),
+         kPortOptions + QStringList{"as-form"}, 1, 1, &verifyCommand},
         {QStringLiteral("dump"),
          QStringLiteral("SOURCE"),
          QStringLiteral("вся конфигурация текстом, по страницам окна"),
@@ -117,12 +121,20 @@ const QList<Command>& commandTable() {
          1,
          &dumpCommand},
         {QStringLiteral("diff"),
-         QStringLiteral("SOURCE SOURCE [--json]"),
+         QStringLiteral("SOURCE SOURCE [--json] [--as-form]"),
          QStringLiteral("различающиеся настройки двух конфигураций"),
-         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet")},
+         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet"),
+          QStringLiteral("as-form")},
          2,
          2,
          &diffCommand},
+        {QStringLiteral("check"),
+         QStringLiteral("SOURCE [--json]"),
+         QStringLiteral("значения, которые устройство сохранит не так, как они заданы"),
+         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet")},
+         1,
+         1,
+         &checkCommand},
     };
     return table;
 }
@@ -138,8 +150,12 @@ int runCli(const QStringList& arguments, Environment& env) {
             "Настройки: один JSON-объект с именами элементов формы; список задаётся номером\n"
             "пункта, поле ввода строкой, флажок значением true или false. Не названные\n"
             "элементы сохраняют начальные значения. Время будильника — пять символов, как\n"
-            "в поле формы: \"07:30\" или \" 7:05\".\n\n"
-            "Код завершения: 0 успех (различий нет), 1 найдены различия, 2 неверные\n"
+            "в поле формы: \"07:30\" или \" 7:05\".\n"
+            "Значение, которое устройство сохранит иначе (не целое число, меньше нуля, не\n"
+            "кратно шагу, больше наибольшего), и невозможное время включённого будильника\n"
+            "encode, write, verify и diff отвергают (код 2), если не задан --as-form.\n\n"
+            "Код завершения: 0 успех (различий нет), 1 найдены различия (у check: значения,\n"
+            "которые устройство сохранит иначе), 2 неверные\n"
             "аргументы или файлы, 3 отказ порта или устройства."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();

@@ -206,7 +206,7 @@ int writeCommand(Invocation& call) {
     const QStringList ports = call.ports();
     if (ports.isEmpty())
         return call.usage(QStringLiteral("не задан порт (--port P)"));
-    const Source source = loadSource(call.console, call.args[0], call.session());
+    const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;
     const image::Image image = *source.image;
@@ -230,7 +230,7 @@ int verifyCommand(Invocation& call) {
     int code = kSuccess;
     if (!singlePort(call, port, code))
         return code;
-    const Source source = loadSource(call.console, call.args[0], call.session());
+    const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;
     ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
