@@ -173,7 +173,13 @@ void MainWindow::TimeSyncClick() {
 void MainWindow::Button1Click() {
     app::guarded(*m_seams, this, [&] {
         const std::optional<link::ClockReading> reading = link::queryClock(m_link);
-        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"));
+        // The status line shows what the device sent; an impossible clock says why in the
+        // tooltip, as the command-line tool does.
+        QString why;
+        if (reading && !link::isClockValid(*reading))
+            why = link::invalidClockText(*reading) +
+                  QStringLiteral("; установите время кнопкой «Синхронизировать время».");
+        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"), why);
     });
 }
 

@@ -114,6 +114,23 @@ QString formatClockText(const ClockReading& reading) {
            QLatin1Char(':') + two(reading.minute) + QLatin1Char(':') + two(reading.second);
 }
 
+bool isClockValid(const ClockReading& r) {
+    return r.weekday <= 6 && r.hour <= 23 && r.minute <= 59 && r.second <= 59;
+}
+
+QString invalidClockText(const ClockReading& r) {
+    const auto part = [](const char* name, quint8 value, int largest) {
+        return QStringLiteral("%1 %2%3")
+            .arg(QString::fromUtf8(name))
+            .arg(value)
+            .arg(value > largest ? QStringLiteral(" (не больше %1)").arg(largest) : QString());
+    };
+    return QStringLiteral("часы устройства неверны: ") +
+           QStringList{part("день недели", r.weekday, 6), part("час", r.hour, 23),
+                       part("минута", r.minute, 59), part("секунда", r.second, 59)}
+               .join(QStringLiteral(", "));
+}
+
 void writeImage(SerialLink& link, const image::Image& image, const Progress& progress) {
     bool answered = false;
     try {
