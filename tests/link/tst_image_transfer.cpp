@@ -195,7 +195,8 @@ void TestImageTransfer::readImageStopsAtFirstMissingByte_data() {
         << QStringList{QStringLiteral("--read-count"), QStringLiteral("200")}
         << QStringLiteral("Получено 200 из 256 байт.");
     QTest::newRow("silent device")
-        << QStringList{QStringLiteral("--silent")} << QStringLiteral("Получено 0 из 256 байт.");
+        << QStringList{QStringLiteral("--silent")}
+        << QStringLiteral("Устройство не ответило на команду чтения.");
 }
 
 void TestImageTransfer::readImageStopsAtFirstMissingByte() {
