@@ -3,6 +3,8 @@
 #include "commands.h"
 #include "invocation.h"
 
+#include "file/qt_russian.h"
+
 #include <QCommandLineParser>
 
 namespace programmer::cli {
@@ -140,6 +142,8 @@ const QList<Command>& commandTable() {
 }
 
 int runCli(const QStringList& arguments, Environment& env) {
+    // The parser's own texts ("Usage", "Options", its help lines) in Russian.
+    file::installQtRussian();
     Console console(env);
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -259,7 +259,7 @@ std::vector<ImpossibleAlarmTime> impossibleAlarmTimes(const Image& image) {
             const int hour = image[positions[i][0]];
             const int minute = image[positions[i][1]];
             if (!isClockTime(hour, minute))
-                found.push_back({int(k) + 1, hour, minute});
+                found.push_back({i, int(k) + 1, hour, minute});
         }
     }
     return found;

@@ -65,7 +65,8 @@ std::vector<UnheldValue> unheldValues(const Settings& settings);
 // An enabled alarm whose stored time no clock shows, with the bytes as the image holds them
 // (the form shows only the last two digits of each).
 struct ImpossibleAlarmTime {
-    int alarm = 0; // 1..5
+    std::size_t index = 0; // of the alarm's time box, in the controlsOf order
+    int alarm = 0;         // 1..5
     int hour = 0;
     int minute = 0;
 };
