@@ -33,7 +33,8 @@ QList<QCommandLineOption> allOptions() {
          QStringLiteral("Записать в файл каждый байт линии (при нескольких портах — файл на "
                         "порт, с именем порта в конце)."),
          QStringLiteral("FILE")},
-        {QStringLiteral("quiet"), QStringLiteral("Без полосы хода обмена.")},
+        {QStringLiteral("quiet"),
+         QStringLiteral("Только ошибки: без полосы хода обмена и строки итога.")},
         {QStringLiteral("as-form"),
          QStringLiteral("Значения, которые устройство сохранит иначе, записать как есть, как "
                         "окно, перечислив их в stderr.")},

@@ -105,7 +105,7 @@ int probeCommand(Invocation& call) {
                               outcome = QStringLiteral("устройство ответило");
                               return kSuccess;
                           }
-                          outcome = QStringLiteral("устройство не ответило");
+                          // Said once, on stderr.
                           call.console.error(
                               QStringLiteral("%1: устройство не ответило").arg(link.portPath()));
                           return kDeviceFailure;

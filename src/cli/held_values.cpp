@@ -82,8 +82,8 @@ bool acceptHeldValues(Console& console, const QString& path, const image::Settin
         return true;
     if (unheld == Unheld::AsForm) {
         for (const HeldIssue& issue : issues)
-            console.error(QStringLiteral("файл настроек «%1»: принято как есть: %2")
-                              .arg(path, issue.line));
+            console.error(
+                QStringLiteral("файл настроек «%1»: принято как есть: %2").arg(path, issue.line));
         return true;
     }
     console.error(
