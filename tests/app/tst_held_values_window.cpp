@@ -1,6 +1,6 @@
 // The window marks the edit boxes whose text the device will not hold, and asks before a
 // save of such values.
-#include "app_fixture.h"
+#include "held_values_window.h"
 
 #include "app/form_binding.h"
 #include "app/held_marks.h"
@@ -20,51 +20,6 @@ using namespace programmer;
 using namespace programmer::app;
 
 namespace {
-
-// Records the question box and answers it with the button of the given text.
-class AskingSeams : public RecordingSeams {
-public:
-    QAbstractButton* ask(QMessageBox& box) override {
-        ++questions;
-        title = box.windowTitle();
-        text = box.text();
-        buttons.clear();
-        for (QAbstractButton* button : box.buttons())
-            buttons << button->text();
-        defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
-        escapeButton = box.escapeButton() ? box.escapeButton()->text() : QString();
-        for (QAbstractButton* button : box.buttons())
-            if (button->text() == answer)
-                return button;
-        return nullptr;
-    }
-
-    QString answer; // the text of the button to press; none: the box is closed
-    int questions = 0;
-    QString title, text, defaultButton, escapeButton;
-    QStringList buttons;
-};
-
-struct Window {
-    Window()
-        : window([this] {
-              ShellOptions options;
-              options.seams = &seams;
-              return options;
-          }()) {}
-    QLineEdit* edit(const char* name) const {
-        return window.findChild<QLineEdit*>(QLatin1String(name));
-    }
-    void type(const char* name, const QString& text) const {
-        QLineEdit* box = edit(name);
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-    void save() const { window.findChild<QPushButton*>(QStringLiteral("Save"))->click(); }
-
-    AskingSeams seams;
-    MainWindow window;
-};
 
 bool marked(const QLineEdit* edit) {
     return edit->property(HeldMarks::kMarkedProperty).toBool();
