@@ -31,7 +31,6 @@ public:
     }
 
     QString answer; // the text of the button to press; none: the box is closed
-    int questions = 0;
     QString title, text, defaultButton, escapeButton;
     QStringList buttons;
 };
