@@ -123,7 +123,8 @@ namespace programmer::cli {
 int checkCommand(Invocation& call) {
     const QString name = call.args[0];
     QList<HeldIssue> issues;
-    if (isSettingsFile(name)) {
+    const bool settingsFile = isSettingsFile(name);
+    if (settingsFile) {
         image::Settings settings;
         if (const QString error = loadSettingsFile(name, settings); !error.isEmpty()) {
             call.console.error(error);
@@ -144,7 +145,10 @@ int checkCommand(Invocation& call) {
             out += (i ? ",\n " : "\n ") + issues[i].json;
         out += issues.isEmpty() ? "]\n" : "\n]\n";
     } else if (issues.isEmpty()) {
-        out = QStringLiteral("Устройство сохранит все значения так, как они заданы.\n").toUtf8();
+        out = (settingsFile
+                   ? QStringLiteral("Устройство сохранит все значения так, как они заданы.\n")
+                   : QStringLiteral("Время каждого включённого будильника возможно.\n"))
+                  .toUtf8();
     } else {
         for (const HeldIssue& issue : issues)
             out += issue.line.toUtf8() + '\n';
