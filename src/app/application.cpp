@@ -1,17 +1,14 @@
 #include "application.h"
 
+#include "file/qt_russian.h"
+
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace programmer::app {
 
 void setUpApplication(QApplication& app, bool styleChosen) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+    (void)app;
+    file::installQtRussian();
     // The classic style draws group box captions on their frames and the form's grey face,
     // which the page layout is made for.
     if (!styleChosen)

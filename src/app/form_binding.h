@@ -26,6 +26,10 @@ public:
     // choice, so no visibility handler runs.
     void write(const image::Settings& settings) const;
 
+    // The widget of the control at `index` in the table's order; nullptr when missing.
+    QWidget* widget(std::size_t index) const { return m_widgets.at(index); }
+    std::size_t size() const { return m_widgets.size(); }
+
     // "name: reason" for each control of the table that has no widget of its kind.
     const QStringList& problems() const { return m_problems; }
 

@@ -4,6 +4,7 @@
 #include "app/screenshot.h"
 #include "app/ui_seams.h"
 
+#include "file/qt_russian.h"
 #include "link/ports.h"
 #include "link/traffic.h"
 
@@ -11,6 +12,8 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -47,31 +50,35 @@ void renderOffscreenIfAsked(int argc, char** argv) {
 struct CommandLine {
     CommandLine() {
         parser.setApplicationDescription(QStringLiteral(
-            "Программатор: edits the settings of the controller device, writes them into it "
-            "over a serial port, reads them back, saves and loads .cff configuration files."));
+            "Программатор: настройки устройства-контроллера; записывает их в устройство через "
+            "последовательный порт, читает обратно, сохраняет и загружает файлы конфигурации "
+            ".cff."));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({port, trace, screenshot});
         parser.addPositionalArgument(
             QStringLiteral("file"),
-            QStringLiteral("A configuration file to load at start, as the Load command does."),
+            QStringLiteral("Файл конфигурации, загружаемый при запуске, как командой «Загрузить из "
+                           "файла»."),
             QStringLiteral("[FILE.cff]"));
     }
 
     QCommandLineParser parser;
     const QCommandLineOption port{
         QStringLiteral("port"),
-        QStringLiteral("Adds a serial port to the list and selects it; may repeat."),
-        QStringLiteral("NAME")};
+        QStringLiteral("Добавляет последовательный порт в список и выбирает его; может "
+                       "повторяться."),
+        QStringLiteral("ИМЯ")};
     const QCommandLineOption trace{
         QStringLiteral("trace"),
-        QStringLiteral("Writes every byte on the serial line into FILE, with the time in "
-                       "milliseconds since the port was opened."),
-        QStringLiteral("FILE")};
+        QStringLiteral("Записывает каждый байт линии в ФАЙЛ со временем в миллисекундах от "
+                       "открытия порта."),
+        QStringLiteral("ФАЙЛ")};
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
-        QStringLiteral("Writes a picture of every page into DIR and exits."),
-        QStringLiteral("DIR")};
+        QStringLiteral("Сохраняет снимок каждой страницы в КАТАЛОГ и завершается; дисплей не "
+                       "нужен."),
+        QStringLiteral("КАТАЛОГ")};
 };
 
 void describeApplication() {
@@ -86,8 +93,25 @@ void answerHelpAndVersion(int argc, char** argv) {
         return;
     QCoreApplication app(argc, argv);
     describeApplication();
+    file::installQtRussian();
     CommandLine commandLine;
     commandLine.parser.process(app); // prints and exits
+}
+
+// Without a display Qt would abort inside the application object. Say so in one line and
+// point to what works without one. A platform chosen by the caller (offscreen, vnc ...) is
+// left to Qt; so are screenshots, which render offscreen.
+void refuseWithoutDisplay(int argc, char** argv) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (hasOption(argc, argv, "--screenshot") || hasOption(argc, argv, "-platform") ||
+        (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")))
+        return;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    std::fputs("programmer: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY); снимки страниц "
+               "без дисплея: programmer --screenshot КАТАЛОГ\n",
+               stderr);
+    std::exit(1);
 }
 
 // The port names given on the command line, as the link opens and the selector shows them.
@@ -102,6 +126,7 @@ QStringList givenPorts(const QStringList& names) {
 
 int main(int argc, char** argv) {
     answerHelpAndVersion(argc, argv);
+    refuseWithoutDisplay(argc, argv);
     renderOffscreenIfAsked(argc, argv);
     QApplication app(argc, argv);
     describeApplication();
@@ -112,7 +137,7 @@ int main(int argc, char** argv) {
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        qCritical("programmer: only one configuration file can be loaded at start");
+        std::fputs("programmer: при запуске загружается только один файл конфигурации\n", stderr);
         return 1;
     }
 

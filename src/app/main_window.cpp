@@ -2,6 +2,7 @@
 
 #include "form_binding.h"
 #include "guard.h"
+#include "held_marks.h"
 #include "page_control.h"
 #include "pages/caption_text.h"
 #include "pages/settings_pages.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -81,6 +83,7 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
     m_pageControl->addPage(m_main.page, pages::caption(image::captions::page(0)));
     m_pages = std::make_unique<SettingsPages>(m_pageControl);
     m_binding = std::make_unique<FormBinding>(this);
+    m_heldMarks = new HeldMarks(*m_binding, this);
     WheelGuard::install(this);
 
     m_link.setTap(options.tap);
@@ -135,8 +138,16 @@ template <class Transfer> auto MainWindow::moveBytes(Transfer&& transfer) {
     return transfer(std::function<void()>([this] { stepProgress(); }));
 }
 
-image::Image MainWindow::formImage() const {
-    return image::encode(m_binding->read());
+std::optional<image::Image> MainWindow::confirmedFormImage(const QString& proceed) {
+    const image::Settings settings = m_binding->read();
+    const QStringList unheld = heldValueLines(settings);
+    if (!unheld.isEmpty()) {
+        const std::unique_ptr<QMessageBox> box = makeHeldValuesBox(this, unheld, proceed);
+        QAbstractButton* chosen = m_seams->ask(*box);
+        if (!chosen || box->buttonRole(chosen) != QMessageBox::AcceptRole)
+            return std::nullopt;
+    }
+    return image::encode(settings);
 }
 
 void MainWindow::showImage(const image::Image& image) {
@@ -178,14 +189,23 @@ void MainWindow::TimeSyncClick() {
 void MainWindow::Button1Click() {
     app::guarded(*m_seams, this, [&] {
         const std::optional<link::ClockReading> reading = link::queryClock(m_link);
-        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"));
+        // The status line shows what the device sent; an impossible clock says why in the
+        // tooltip, as the command-line tool does.
+        QString why;
+        if (reading && !link::isClockValid(*reading))
+            why = link::invalidClockText(*reading) +
+                  QStringLiteral("; установите время кнопкой «Синхронизировать время».");
+        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"), why);
     });
 }
 
 void MainWindow::WriteClick() {
     app::guarded(*m_seams, this, [&] {
-        const image::Image image = formImage();
-        moveBytes([&](const auto& step) { link::writeImage(m_link, image, step); });
+        const std::optional<image::Image> image =
+            confirmedFormImage(QStringLiteral("Записать как есть"));
+        if (!image)
+            return;
+        moveBytes([&](const auto& step) { link::writeImage(m_link, *image, step); });
         m_seams->showDone(this);
     });
 }
@@ -198,12 +218,15 @@ void MainWindow::ReadClick() {
 
 void MainWindow::SaveClick() {
     app::guarded(*m_seams, this, [&] {
+        const std::optional<image::Image> image =
+            confirmedFormImage(QStringLiteral("Сохранить как есть"));
+        if (!image)
+            return;
         const QString name = app::withConfigSuffix(m_seams->saveFileName(this));
         if (name.isEmpty())
             return;
-        const image::Image image = formImage();
         const QString error =
-            moveBytes([&](const auto& step) { return file::saveConfigFile(name, image, step); });
+            moveBytes([&](const auto& step) { return file::saveConfigFile(name, *image, step); });
         if (!error.isEmpty())
             throw std::runtime_error(error.toStdString());
         m_seams->showDone(this);

@@ -11,10 +11,12 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace programmer::app {
 
 class FormBinding;
+class HeldMarks;
 class PageControl;
 class SettingsPages;
 class SheetPreview;
@@ -81,7 +83,9 @@ private:
     // The closing steps of a read and a load: decode onto the form, apply the alarm enable
     // rules, reset the progress bar, run the visibility handlers, show the completion message.
     void showImage(const image::Image& image);
-    image::Image formImage() const;
+    // The form's image when every value will be held as typed, or when the operator, asked
+    // in the "Проверка значений" box, chose `proceed`; nothing when the operator cancelled.
+    std::optional<image::Image> confirmedFormImage(const QString& proceed);
 
     std::unique_ptr<UiSeams> m_ownSeams;
     UiSeams* m_seams;
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<FormBinding> m_binding;
     std::unique_ptr<SheetPreview> m_ownPreview;
     SheetPreview* m_preview;
+    HeldMarks* m_heldMarks = nullptr;
 };
 
 } // namespace programmer::app

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace programmer::app {
 
@@ -34,6 +35,26 @@ std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& messag
                                              QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("ErrorBox"));
     return box;
+}
+
+std::unique_ptr<QMessageBox> makeHeldValuesBox(QWidget* parent, const QStringList& values,
+                                               const QString& proceed) {
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Warning, QStringLiteral("Проверка значений"),
+        QStringLiteral("Устройство сохранит не то, что набрано:\n\n") +
+            values.join(QLatin1Char('\n')),
+        QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("HeldValuesBox"));
+    box->addButton(proceed, QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+QAbstractButton* UiSeams::ask(QMessageBox& box) {
+    box.exec();
+    return box.clickedButton();
 }
 
 namespace {

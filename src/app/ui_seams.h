@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QMessageBox;
 class QWidget;
 
@@ -24,6 +25,9 @@ public:
     virtual void showDone(QWidget* parent) = 0;
     // The standard error box with `message`; returns when the operator has closed it.
     virtual void showError(QWidget* parent, const QString& message) = 0;
+    // A modal question box: shows it and gives the button the operator chose, or nullptr
+    // when the box was closed otherwise.
+    virtual QAbstractButton* ask(QMessageBox& box);
 };
 
 // The real dialogs and message boxes.
@@ -49,5 +53,11 @@ std::unique_ptr<QMessageBox> makeDoneBox(QWidget* parent);
 // Standard error box: the message, the application title as caption, the critical icon,
 // one OK button.
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& message);
+// The question before a write or a save of values that the device will not hold as typed:
+// title "Проверка значений", the values one a line, the buttons `proceed` ("Записать как
+// есть" or "Сохранить как есть", accept role) and "Отмена" (reject role, the default and the
+// Escape button).
+std::unique_ptr<QMessageBox> makeHeldValuesBox(QWidget* parent, const QStringList& values,
+                                               const QString& proceed);
 
 } // namespace programmer::app

@@ -3,6 +3,8 @@
 #include "commands.h"
 #include "invocation.h"
 
+#include "file/qt_russian.h"
+
 #include <QCommandLineParser>
 
 namespace programmer::cli {
@@ -31,7 +33,11 @@ QList<QCommandLineOption> allOptions() {
          QStringLiteral("Записать в файл каждый байт линии (при нескольких портах — файл на "
                         "порт, с именем порта в конце)."),
          QStringLiteral("FILE")},
-        {QStringLiteral("quiet"), QStringLiteral("Без полосы хода обмена.")},
+        {QStringLiteral("quiet"),
+         QStringLiteral("Только ошибки: без полосы хода обмена и строки итога.")},
+        {QStringLiteral("as-form"),
+         QStringLiteral("Значения, которые устройство сохранит иначе, записать как есть, как "
+                        "окно, перечислив их в stderr.")},
         {QStringLiteral("log"),
          QStringLiteral("Дописывать в файл строку JSON о каждом устройстве."),
          QStringLiteral("FILE")},
@@ -84,9 +90,9 @@ int Invocation::usage(const QString& message) const {
 const QList<Command>& commandTable() {
     static const QList<Command> table{
         {QStringLiteral("encode"),
-         QStringLiteral("SETTINGS.json -o FILE.cff"),
+         QStringLiteral("SETTINGS.json -o FILE.cff [--as-form]"),
          QStringLiteral("закодировать настройки в файл конфигурации"),
-         {QStringLiteral("output")},
+         {QStringLiteral("output"), QStringLiteral("as-form")},
          1,
          1,
          &encodeCommand},
@@ -116,18 +122,20 @@ const QList<Command>& commandTable() {
          QStringLiteral("прочитать конфигурацию устройства"),
          kPortOptions + QStringList{"output", "json", "compact"}, 0, 0, &readCommand},
         {QStringLiteral("write"),
-         QStringLiteral("SOURCE --port P [--port Q ...] [--verify] [--log FILE] [--backup DIR]"),
+         QStringLiteral("SOURCE --port P [--port Q ...] [--verify] [--as-form] [--log FILE] "
+                        "[--backup DIR]"),
          QStringLiteral("записать конфигурацию в устройства (одновременно)"),
-         kPortOptions + QStringList{"verify", "log", "backup"}, 1, 1, &writeCommand},
+         kPortOptions + QStringList{"verify", "as-form", "log", "backup"}, 1, 1, &writeCommand},
         {QStringLiteral("verify"), QStringLiteral("SOURCE --port P"),
-         QStringLiteral("сравнить устройство с SOURCE байт в байт"), kPortOptions, 1, 1,
-         &verifyCommand},
+         QStringLiteral("сравнить устройство с SOURCE байт в байт"),
+         kPortOptions + QStringList{"as-form"}, 1, 1, &verifyCommand},
         {QStringLiteral("station"),
          QStringLiteral("SOURCE [--watch DIR] [--match PATTERN] [--verify] [--clock] [--log FILE] "
-                        "[--backup DIR]"),
+                        "[--backup DIR] [--as-form]"),
          QStringLiteral("записывать каждый подключённый адаптер, пока не нажат Ctrl-C"),
          {QStringLiteral("watch"), QStringLiteral("match"), QStringLiteral("verify"),
-          QStringLiteral("clock"), QStringLiteral("log"), QStringLiteral("backup")},
+          QStringLiteral("clock"), QStringLiteral("log"), QStringLiteral("backup"),
+          QStringLiteral("as-form")},
          1,
          1,
          &stationCommand},
@@ -139,12 +147,20 @@ const QList<Command>& commandTable() {
          1,
          &dumpCommand},
         {QStringLiteral("diff"),
-         QStringLiteral("SOURCE SOURCE [--json]"),
+         QStringLiteral("SOURCE SOURCE [--json] [--as-form]"),
          QStringLiteral("различающиеся настройки двух конфигураций"),
-         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet")},
+         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet"),
+          QStringLiteral("as-form")},
          2,
          2,
          &diffCommand},
+        {QStringLiteral("check"),
+         QStringLiteral("SOURCE [--json]"),
+         QStringLiteral("значения, которые устройство сохранит не так, как они заданы"),
+         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet")},
+         1,
+         1,
+         &checkCommand},
         {QStringLiteral("sheet"),
          QStringLiteral("SOURCE -o FILE.pdf|FILE.png"),
          QStringLiteral("лист настроек: что будет делать устройство (PNG: файл на страницу)"),
@@ -157,6 +173,8 @@ const QList<Command>& commandTable() {
 }
 
 int runCli(const QStringList& arguments, Environment& env) {
+    // The parser's own texts ("Usage", "Options", its help lines) in Russian.
+    file::installQtRussian();
     Console console(env);
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -167,8 +185,12 @@ int runCli(const QStringList& arguments, Environment& env) {
             "Настройки: один JSON-объект с именами элементов формы; список задаётся номером\n"
             "пункта, поле ввода строкой, флажок значением true или false. Не названные\n"
             "элементы сохраняют начальные значения. Время будильника — пять символов, как\n"
-            "в поле формы: \"07:30\" или \" 7:05\".\n\n"
-            "Код завершения: 0 успех (различий нет), 1 найдены различия, 2 неверные\n"
+            "в поле формы: \"07:30\" или \" 7:05\".\n"
+            "Значение, которое устройство сохранит иначе (не целое число, меньше нуля, не\n"
+            "кратно шагу, больше наибольшего), и невозможное время включённого будильника\n"
+            "encode, write, verify и diff отвергают (код 2), если не задан --as-form.\n\n"
+            "Код завершения: 0 успех (различий нет), 1 найдены различия (у check: значения,\n"
+            "которые устройство сохранит иначе), 2 неверные\n"
             "аргументы или файлы, 3 отказ порта или устройства."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "held_values.h"
 #include "invocation.h"
 
 namespace programmer::cli {
@@ -18,6 +19,12 @@ int writeCommand(Invocation& call);
 int verifyCommand(Invocation& call);
 int sheetCommand(Invocation& call);
 int stationCommand(Invocation& call);
+int checkCommand(Invocation& call);
+
+// How the command takes settings values that the device will not hold as written.
+inline Unheld unheldOf(const Invocation& call) {
+    return call.isSet(QStringLiteral("as-form")) ? Unheld::AsForm : Unheld::Refuse;
+}
 
 // Bytes on stdout, then `code`; kBadInput with a message when stdout takes nothing.
 int printOut(Console& console, const QByteArray& bytes, int code);

@@ -98,7 +98,7 @@ int probeCommand(Invocation& call) {
                               outcome = QStringLiteral("устройство ответило");
                               return kSuccess;
                           }
-                          outcome = QStringLiteral("устройство не ответило");
+                          // Said once, on stderr.
                           call.console.error(
                               QStringLiteral("%1: устройство не ответило").arg(link.portPath()));
                           return kDeviceFailure;
@@ -118,18 +118,31 @@ int clockGetCommand(Invocation& call) {
                     QStringLiteral("%1: устройство не прислало время").arg(link.portPath()));
                 return kDeviceFailure;
             }
+            // A clock that no clock shows: its raw values, and how to set it.
+            const bool valid = link::isClockValid(*clock);
+            if (!valid)
+                call.console.error(
+                    QStringLiteral("%1: %2; установите время: programmer-cli clock set --port %3")
+                        .arg(link.portPath(), link::invalidClockText(*clock), port));
+            const int result = valid ? kSuccess : kDeviceFailure;
             if (call.isSet(QStringLiteral("json"))) {
                 // Written by hand to keep the fields in the clock's own order.
                 const QString json =
-                    QStringLiteral("{\"weekday\":%1,\"hour\":%2,\"minute\":%3,\"second\":%4}\n")
+                    QStringLiteral("{\"weekday\":%1,\"hour\":%2,\"minute\":%3,\"second\":%4%5}\n")
                         .arg(clock->weekday)
                         .arg(clock->hour)
                         .arg(clock->minute)
-                        .arg(clock->second);
-                return printOut(call.console, json.toUtf8(), kSuccess);
+                        .arg(clock->second)
+                        .arg(valid ? QString() : QStringLiteral(",\"valid\":false"));
+                return printOut(call.console, json.toUtf8(), result);
             }
-            return printOut(call.console, (link::formatClockText(*clock) + '\n').toUtf8(),
-                            kSuccess);
+            const QString text = valid ? link::formatClockText(*clock)
+                                       : QStringLiteral("день недели %1, %2:%3:%4")
+                                             .arg(clock->weekday)
+                                             .arg(clock->hour)
+                                             .arg(clock->minute)
+                                             .arg(clock->second);
+            return printOut(call.console, (text + '\n').toUtf8(), result);
         });
 }
 
@@ -199,7 +212,7 @@ int writeCommand(Invocation& call) {
     const QStringList ports = call.ports();
     if (ports.isEmpty())
         return call.usage(QStringLiteral("не задан порт (--port P)"));
-    const Source source = loadSource(call.console, call.args[0], call.session());
+    const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;
     const image::Image image = *source.image;
@@ -229,7 +242,7 @@ int verifyCommand(Invocation& call) {
     int code = kSuccess;
     if (!singlePort(call, port, code))
         return code;
-    const Source source = loadSource(call.console, call.args[0], call.session());
+    const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;
     ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));

@@ -1,4 +1,4 @@
-// Commands on configurations without a device (encode, decode, dump, diff).
+// Commands on configurations without a device (encode, decode, dump, diff, check).
 
 #include "commands.h"
 
@@ -33,6 +33,8 @@ int encodeCommand(Invocation& call) {
         call.console.error(error);
         return kBadInput;
     }
+    if (!acceptHeldValues(call.console, call.args[0], settings, unheldOf(call)))
+        return kBadInput;
     const QString error =
         file::saveConfigFile(call.value(QStringLiteral("output")), image::encode(settings));
     if (!error.isEmpty()) {
@@ -62,7 +64,8 @@ int decodeCommand(Invocation& call) {
 }
 
 int dumpCommand(Invocation& call) {
-    const Source source = loadSource(call.console, call.args[0], call.session());
+    // The dump shows what the device would hold; values that differ are named on stderr.
+    const Source source = loadSource(call.console, call.args[0], call.session(), Unheld::AsForm);
     if (!source.image)
         return source.code;
     return printOut(call.console,
@@ -71,10 +74,11 @@ int dumpCommand(Invocation& call) {
 }
 
 int diffCommand(Invocation& call) {
-    const Source a = loadSource(call.console, call.args[0], call.session());
+    // Both sides are compared as the device would hold them.
+    const Source a = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!a.image)
         return a.code;
-    const Source b = loadSource(call.console, call.args[1], call.session());
+    const Source b = loadSource(call.console, call.args[1], call.session(), unheldOf(call));
     if (!b.image)
         return b.code;
     const QList<SettingsDifference> differences = settingsDifferences(*a.image, *b.image);
@@ -107,6 +111,48 @@ int diffCommand(Invocation& call) {
     QByteArray out;
     for (const SettingsDifference& d : differences)
         out += QStringLiteral("%1 (%2): %3 → %4\n").arg(d.control, d.caption, d.a, d.b).toUtf8();
+    return printOut(call.console, out, code);
+}
+
+} // namespace programmer::cli
+
+namespace programmer::cli {
+
+// A settings file is judged as written; an image (a file or a device) holds only what the
+// device holds, so only its enabled alarms' impossible times can be wrong.
+int checkCommand(Invocation& call) {
+    const QString name = call.args[0];
+    QList<HeldIssue> issues;
+    const bool settingsFile = isSettingsFile(name);
+    if (settingsFile) {
+        image::Settings settings;
+        if (const QString error = loadSettingsFile(name, settings); !error.isEmpty()) {
+            call.console.error(error);
+            return kBadInput;
+        }
+        issues = settingsIssues(settings);
+    } else {
+        const Source source = loadSource(call.console, name, call.session());
+        if (!source.image)
+            return source.code;
+        issues = imageIssues(*source.image);
+    }
+    const int code = issues.isEmpty() ? kSuccess : kDifferences;
+    QByteArray out;
+    if (call.isSet(QStringLiteral("json"))) {
+        out = "[";
+        for (qsizetype i = 0; i < issues.size(); ++i)
+            out += (i ? ",\n " : "\n ") + issues[i].json;
+        out += issues.isEmpty() ? "]\n" : "\n]\n";
+    } else if (issues.isEmpty()) {
+        out = (settingsFile
+                   ? QStringLiteral("Устройство сохранит все значения так, как они заданы.\n")
+                   : QStringLiteral("Время каждого включённого будильника возможно.\n"))
+                  .toUtf8();
+    } else {
+        for (const HeldIssue& issue : issues)
+            out += issue.line.toUtf8() + '\n';
+    }
     return printOut(call.console, out, code);
 }
 

@@ -25,7 +25,7 @@ int stationCommand(Invocation& call) {
         return call.usage(QStringLiteral("station: --watch требует папку"));
     if (QFileInfo::exists(options.folder) && !QFileInfo(options.folder).isDir())
         return call.usage(QStringLiteral("station: «%1» — не папка").arg(options.folder));
-    const Source source = loadSource(call.console, call.args[0], call.session());
+    const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;
     Recorder recorder(call.console, call.args[0], *source.image, options.verify);

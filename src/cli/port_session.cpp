@@ -71,7 +71,7 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
         // One port: the command's own answer, and the outcome line of a command that has
         // one; a port or device failure is told on stderr alone.
         results[0] = runOne(console, ports[0], 0, 1, options, work);
-        if (!results[0].stopped && !results[0].outcome.isEmpty())
+        if (!options.quiet && !results[0].stopped && !results[0].outcome.isEmpty())
             console.out(QStringLiteral("%1: %2").arg(ports[0], results[0].outcome));
         return results[0].code;
     }
@@ -87,7 +87,9 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
         thread->wait();
     int worst = kSuccess;
     for (int i = 0; i < count; ++i) {
-        console.out(QStringLiteral("%1: %2").arg(ports[i], results[std::size_t(i)].outcome));
+        // --quiet leaves nothing but the errors, which runOne has told.
+        if (!options.quiet)
+            console.out(QStringLiteral("%1: %2").arg(ports[i], results[std::size_t(i)].outcome));
         worst = std::max(worst, results[std::size_t(i)].code);
     }
     return worst;

@@ -31,7 +31,13 @@ image::Settings decodedOnInitial(const image::Image& image) {
     return settings;
 }
 
-Source loadSource(Console& console, const QString& source, const SessionOptions& options) {
+bool isSettingsFile(const QString& source) {
+    return !source.startsWith(kPortPrefix) &&
+           source.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
+}
+
+Source loadSource(Console& console, const QString& source, const SessionOptions& options,
+                  Unheld unheld) {
     if (source.startsWith(kPortPrefix)) {
         const QString port = source.mid(kPortPrefix.size());
         if (port.isEmpty()) {
@@ -46,12 +52,14 @@ Source loadSource(Console& console, const QString& source, const SessionOptions&
             });
         return result;
     }
-    if (source.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) {
+    if (isSettingsFile(source)) {
         image::Settings settings;
         if (const QString error = loadSettingsFile(source, settings); !error.isEmpty()) {
             console.error(error);
             return {std::nullopt, kBadInput};
         }
+        if (!acceptHeldValues(console, source, settings, unheld))
+            return {std::nullopt, kBadInput};
         return {image::encode(settings), kSuccess};
     }
     const file::ImageLoad loaded = file::loadConfigFile(source);

@@ -1,4 +1,5 @@
 #include "file/file_access.h"
+#include "file/system_error.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,7 +15,7 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 
 std::string systemError(int error) {
-    return std::strerror(error);
+    return systemErrorText(error);
 }
 
 // What a path that is not a regular file is, in the words a message needs.

@@ -6,9 +6,23 @@
 
 namespace programmer::image {
 
-// Reads a text as a whole number: leading blanks skipped, then an optional sign and
+// How a text reads as a whole number: leading blanks skipped, then an optional sign and
 // decimal digits, or a "$", "x", "X", "0x" or "0X" prefix and one to eight hex digits
-// (a 32-bit value). Anything else, and a decimal outside the 32-bit signed range, is 0.
+// (a 32-bit value).
+struct NumberReading {
+    enum Kind {
+        Number,     // `value` holds it
+        NotANumber, // anything else: an empty text, letters, a blank after the digits
+        OutOfRange, // decimal digits beyond the 32-bit signed range; `negative` gives the side
+    };
+    Kind kind = NotANumber;
+    std::int32_t value = 0;
+    bool negative = false;
+};
+NumberReading readNumber(std::string_view text);
+
+// The number conversion: the reading's value, 0 for a text that is not a number or is out
+// of range.
 std::int32_t parseNumber(std::string_view text);
 
 // The number in `text` divided by `divisor` (truncated toward zero), low 8 bits.

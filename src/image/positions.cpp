@@ -22,21 +22,6 @@ namespace {
 
 using Positions = std::bitset<kImageSize>;
 
-// The starting forms: input 1 in each of its modes, since each mode puts other controls into
-// bytes 5..41, with every alarm enabled, since the decoder reads an alarm's days and time
-// only then. Action lists stay at "Выбрать действия", under which the records are read.
-std::vector<Settings> startingForms() {
-    std::vector<Settings> forms;
-    for (const int mode : {kNormalMode, kFrequencyMode, kPacketMode}) {
-        Settings form;
-        form.input1.mode = mode;
-        for (Alarm& alarm : form.alarms)
-            alarm.enabled = true;
-        forms.push_back(form);
-    }
-    return forms;
-}
-
 // Texts that differ from every initial text in what number conversion makes of them, in
 // each byte they touch (the frequency limits take two). The alarm time box takes only times.
 const std::vector<std::string>& otherTexts(const ControlRef& control) {
@@ -119,7 +104,7 @@ PositionMap derive() {
     Settings scratch;
     const std::size_t count = controlsOf(scratch).size();
     std::vector<Positions> stored(count);
-    for (const Settings& start : startingForms()) {
+    for (const Settings& start : decodingForms()) {
         const std::vector<Positions> written = bytesWritten(start);
         const std::vector<Positions> read = bytesRead(start);
         for (std::size_t c = 0; c < count; ++c)
@@ -142,6 +127,21 @@ const PositionMap& positionMap() {
 }
 
 } // namespace
+
+const std::vector<Settings>& decodingForms() {
+    static const std::vector<Settings> forms = [] {
+        std::vector<Settings> made;
+        for (const int mode : {kNormalMode, kFrequencyMode, kPacketMode}) {
+            Settings form;
+            form.input1.mode = mode;
+            for (Alarm& alarm : form.alarms)
+                alarm.enabled = true;
+            made.push_back(form);
+        }
+        return made;
+    }();
+    return forms;
+}
 
 const std::vector<std::vector<std::size_t>>& controlsAtPositions() {
     return positionMap().controlsAt;

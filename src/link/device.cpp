@@ -31,7 +31,10 @@ void report(const Progress& progress) {
 
 // A device that has echoed at least one image byte is inside its write command and takes
 // whatever comes next as the rest of the image: a second write would be stored shifted.
-QString stoppedInsideWrite(const QString& message) {
+QString stoppedInsideWrite(QString message) {
+    // The link's own messages are phrases without a full stop; the sentence after it needs one.
+    if (!message.endsWith(QLatin1Char('.')))
+        message += QLatin1Char('.');
     return message +
            QStringLiteral(" Устройство осталось в режиме записи и хранит неполную конфигурацию: "
                           "перезапустите его (выключите и включите питание), прежде чем "
@@ -114,6 +117,23 @@ QString formatClockText(const ClockReading& reading) {
            QLatin1Char(':') + two(reading.minute) + QLatin1Char(':') + two(reading.second);
 }
 
+bool isClockValid(const ClockReading& r) {
+    return r.weekday <= 6 && r.hour <= 23 && r.minute <= 59 && r.second <= 59;
+}
+
+QString invalidClockText(const ClockReading& r) {
+    const auto part = [](const char* name, quint8 value, int largest) {
+        return QStringLiteral("%1 %2%3")
+            .arg(QString::fromUtf8(name))
+            .arg(value)
+            .arg(value > largest ? QStringLiteral(" (не больше %1)").arg(largest) : QString());
+    };
+    return QStringLiteral("часы устройства неверны: ") +
+           QStringList{part("день недели", r.weekday, 6), part("час", r.hour, 23),
+                       part("минута", r.minute, 59), part("секунда", r.second, 59)}
+               .join(QStringLiteral(", "));
+}
+
 void writeImage(SerialLink& link, const image::Image& image, const Progress& progress) {
     bool answered = false;
     try {
@@ -146,7 +166,9 @@ image::Image readImage(SerialLink& link, const Progress& progress) {
         const QByteArray byte = link.read(1);
         if (byte.isEmpty())
             throw TransferError(
-                QStringLiteral("Получено %1 из %2 байт.").arg(position).arg(kImageSize));
+                position == 0
+                    ? QStringLiteral("Устройство не ответило на команду чтения.")
+                    : QStringLiteral("Получено %1 из %2 байт.").arg(position).arg(kImageSize));
         image[std::size_t(position)] = quint8(byte.at(0));
     }
     return image;

@@ -45,6 +45,12 @@ QString formatClock(const ClockReading& reading);
 // "Ср 14:05:09", as a report prints it; a weekday above 6 shows the time alone.
 QString formatClockText(const ClockReading& reading);
 
+// Whether a reading is one a clock shows: weekday 0..6, hour 0..23, minute and second 0..59.
+bool isClockValid(const ClockReading& reading);
+// For a reading that is not: "часы устройства неверны: день недели 9, час 25, минута 61,
+// секунда 99", the raw values with the ones out of range marked.
+QString invalidClockText(const ClockReading& reading);
+
 // Image write: purge the receive buffer, "W", then each byte confirmed by its echo and
 // accepted with "N". A byte whose echo does not come within protocol::kEchoWait, or that
 // was sent protocol::kSendsPerByte times without a matching echo, stops the transfer with

@@ -1,5 +1,7 @@
 #include "link/platform.h"
 
+#include "file/system_error.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -21,12 +23,12 @@ QString requestLowLatency(int fd) {
 #if defined(__linux__) && defined(ASYNC_LOW_LATENCY)
     serial_struct settings{};
     if (::ioctl(fd, TIOCGSERIAL, &settings) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return QString::fromStdString(file::systemErrorText(errno));
     if (settings.flags & ASYNC_LOW_LATENCY)
         return {};
     settings.flags |= ASYNC_LOW_LATENCY;
     if (::ioctl(fd, TIOCSSERIAL, &settings) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return QString::fromStdString(file::systemErrorText(errno));
     // Some drivers accept the call and ignore the flag: read it back.
     if (::ioctl(fd, TIOCGSERIAL, &settings) != 0 || !(settings.flags & ASYNC_LOW_LATENCY))
         return QStringLiteral("драйвер не поддерживает этот режим");
@@ -80,7 +82,7 @@ QString accessProblem(const QString& path) {
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
         return errno == ENOENT ? QStringLiteral("нет такого порта (%1)").arg(path)
-                               : QString::fromLocal8Bit(std::strerror(errno));
+                               : QString::fromStdString(file::systemErrorText(errno));
     if (::access(native.constData(), R_OK | W_OK) == 0)
         return {};
     const group* owner = ::getgrgid(st.st_gid);

@@ -1,11 +1,14 @@
 #include "link/serial_link.h"
 
+#include "file/system_error.h"
 #include "link/platform.h"
 #include "link/ports.h"
 #include "link/traffic.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>
+
+#include <cerrno>
 
 namespace programmer::link {
 namespace {
@@ -76,8 +79,11 @@ void SerialLink::open() {
     // QSerialPort takes the port for exclusive use itself: a lock file, and TIOCEXCL (which
     // does not keep out a second opener running as root; the lock file does).
     if (!m_port->open(QIODevice::ReadWrite)) {
-        const QString reason =
-            openFailureReason(portPath(), m_port->error(), m_port->errorString());
+        // The system's cause of the failed open, in the operator's language.
+        const int cause = errno;
+        const QString reason = openFailureReason(
+            portPath(), m_port->error(),
+            cause ? QString::fromStdString(file::systemErrorText(cause)) : m_port->errorString());
         m_port->clearError();
         throw LinkError(LinkError::Kind::Open,
                         QStringLiteral("Не удалось открыть порт: %1").arg(reason));

@@ -1,6 +1,7 @@
 #include "link/traffic.h"
 
 #include "file/file_access.h"
+#include "file/system_error.h"
 
 #include <QFile>
 
@@ -62,9 +63,10 @@ void TraceFile::append(const QByteArray& line) {
     const QByteArray text = line + '\n';
     const ssize_t written = ::write(m_fd, text.constData(), std::size_t(text.size()));
     if (written != text.size())
-        m_error = QStringLiteral("Не удалось записать файл трассировки «%1»: %2")
-                      .arg(m_path, written < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                               : QStringLiteral("запись оборвалась"));
+        m_error =
+            QStringLiteral("Не удалось записать файл трассировки «%1»: %2")
+                .arg(m_path, written < 0 ? QString::fromStdString(file::systemErrorText(errno))
+                                         : QStringLiteral("запись оборвалась"));
 }
 
 } // namespace programmer::link

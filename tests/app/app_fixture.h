@@ -6,8 +6,10 @@
 #include "image/image.h"
 #include "image/settings.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QDateTime>
+#include <QMessageBox>
 #include <QStringList>
 #include <QWidget>
 
@@ -29,12 +31,22 @@ public:
     }
     void showDone(QWidget*) override { ++doneMessages; }
     void showError(QWidget*, const QString& message) override { errors << message; }
+    // A question box ("Проверка значений"): counted and answered with its accept button, so
+    // that values the device will not hold go out as typed.
+    QAbstractButton* ask(QMessageBox& box) override {
+        ++questions;
+        for (QAbstractButton* button : box.buttons())
+            if (box.buttonRole(button) == QMessageBox::AcceptRole)
+                return button;
+        return nullptr;
+    }
 
     QString nextSaveName; // empty: the operator cancels
     QString nextOpenName;
     int saveDialogs = 0;
     int openDialogs = 0;
     int doneMessages = 0;
+    int questions = 0;
     QStringList errors;
 };
 

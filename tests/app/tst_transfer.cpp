@@ -161,7 +161,7 @@ void TestTransfer::failedReadLeavesTheFormAlone_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("mentioned"); // a text the error message contains
     QTest::newRow("200 bytes") << QStringList{"--read-count", "200"} << "200";
-    QTest::newRow("silent device") << QStringList{"--silent"} << "0";
+    QTest::newRow("silent device") << QStringList{"--silent"} << "не ответило";
     QTest::newRow("hang-up during the transfer")
         << QStringList{"--read-count", "100", "--hangup-after", "2"} << "";
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace programmer::file {
+
+// A system error number in the operator's language (UTF-8): Russian for the common causes
+// (no such file or port, permission denied, busy, no space, a folder, name too long, I/O
+// error, not a terminal ...), the system's own words for the rest.
+std::string systemErrorText(int error);
+
+} // namespace programmer::file
