@@ -34,11 +34,10 @@ void PrintPreview::open(QWidget* parent, const sheet::Sheet& sheet) {
     dialog->open();
 }
 
-sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now,
-                       const QList<sheet::UnheldValue>& unheld) {
+sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now) {
     const sheet::SheetHead head{sheet::texts::windowForm(), now,
                                 QCoreApplication::applicationVersion()};
-    return sheet::buildSheet(image::encode(form), form, head, unheld);
+    return sheet::buildSheet(image::encode(form), form, head, sheet::unheldValuesOf(form));
 }
 
 QAction* addSheetAction(QWidget* window, QWidget* pages) {

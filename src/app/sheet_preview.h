@@ -26,9 +26,8 @@ public:
 };
 
 // The sheet of the form as it stands: what the device will do once the form is written,
-// with `unheld`, the typed values the device will not hold as typed, in a box on top.
-sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now,
-                       const QList<sheet::UnheldValue>& unheld = {});
+// with the typed values the device will not hold as typed in a box on top.
+sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now);
 
 // The entry "Лист настроек…" with the shortcut Ctrl+P, active anywhere in `window` and
 // offered in the context menu of `pages`.

@@ -43,13 +43,25 @@ int sheetCommand(Invocation& call) {
         call.console.error(QStringLiteral("sheet: нет доступа к шрифтам (нужен QGuiApplication)"));
         return kBadInput;
     }
-    const Source source = loadSource(call.console, call.args[0], call.session());
+    // Settings are drawn as the device will hold them, with the values it will hold
+    // differently listed on the sheet rather than refused.
+    QList<sheet::UnheldValue> unheld;
+    if (isSettingsFile(call.args[0])) {
+        image::Settings settings;
+        if (const QString error = loadSettingsFile(call.args[0], settings); !error.isEmpty()) {
+            call.console.error(error);
+            return kBadInput;
+        }
+        unheld = sheet::unheldValuesOf(settings);
+    }
+    const Source source =
+        loadSource(call.console, call.args[0], call.session(), Unheld::Silently);
     if (!source.image)
         return source.code;
 
     const sheet::SheetHead head{call.args[0], call.console.env().now(),
                                 QStringLiteral(PROGRAMMER_VERSION)};
-    const sheet::SheetDocument document(sheet::buildSheet(*source.image, {}, head));
+    const sheet::SheetDocument document(sheet::buildSheet(*source.image, {}, head, unheld));
     if (suffix == kPdf) {
         if (const QString error = file::saveBytes(output, document.pdf()); !error.isEmpty()) {
             call.console.error(error);

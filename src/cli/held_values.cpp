@@ -77,6 +77,8 @@ QList<HeldIssue> imageIssues(const image::Image& image) {
 
 bool acceptHeldValues(Console& console, const QString& path, const image::Settings& settings,
                       Unheld unheld) {
+    if (unheld == Unheld::Silently)
+        return true;
     const QList<HeldIssue> issues = settingsIssues(settings);
     if (issues.isEmpty())
         return true;

@@ -12,9 +12,10 @@
 
 namespace programmer::cli {
 
-// How a command takes settings whose values the device will not hold as written: refused,
-// or taken as the window's "Записать как есть" takes them, each one named on stderr.
-enum class Unheld { Refuse, AsForm };
+// How a command takes settings whose values the device will not hold as written: refused;
+// taken as the window's "Записать как есть" takes them, each one named on stderr; or taken
+// so without a word, by a command that shows them itself (the sheet lists them on the page).
+enum class Unheld { Refuse, AsForm, Silently };
 
 // One value the device will not hold as written, in the tool's words.
 struct HeldIssue {

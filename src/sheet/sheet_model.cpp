@@ -6,6 +6,7 @@
 #include "image/captions.h"
 #include "image/codec.h"
 #include "image/describe.h"
+#include "image/held_value.h"
 #include "image/number.h"
 
 #include <QCryptographicHash>
@@ -245,6 +246,22 @@ AlarmEntry alarmEntry(const Words& w, const image::Image& image, int number,
 }
 
 } // namespace
+
+QList<UnheldValue> unheldValuesOf(const image::Settings& settings) {
+    image::Settings scratch;
+    const std::vector<image::ControlRef> controls = image::controlsOf(scratch);
+    const auto text = [](std::string_view utf8) {
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    };
+    QList<UnheldValue> list;
+    for (const image::UnheldValue& unheld : image::unheldValues(settings)) {
+        const image::ControlRef& control = controls.at(unheld.index);
+        list << UnheldValue{text(image::captionPath(control)), text(unheld.text),
+                            text(unheld.value.held),
+                            text(image::reasonText(unheld.value, control.captions.unit))};
+    }
+    return list;
+}
 
 QString imageHash(const image::Image& image) {
     const QByteArray bytes(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));

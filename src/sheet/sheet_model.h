@@ -93,6 +93,10 @@ struct Sheet {
 Sheet buildSheet(const image::Image& image, const image::Settings& base, const SheetHead& head,
                  const QList<UnheldValue>& unheld = {});
 
+// The edit boxes of `settings` whose text the device will hold differently, in the words of
+// the sheet's box (from the image layer's judgement of each control).
+QList<UnheldValue> unheldValuesOf(const image::Settings& settings);
+
 // The first 16 hex digits of the image's SHA-256.
 QString imageHash(const image::Image& image);
 
