@@ -32,7 +32,7 @@ void report(const Progress& progress) {
 // A device that has echoed at least one image byte is inside its write command and takes
 // whatever comes next as the rest of the image: a second write would be stored shifted.
 QString stoppedInsideWrite(const QString& message) {
-    return message +
+    return message + QLatin1String(message.endsWith(QLatin1Char('.')) ? "" : ".") +
            QStringLiteral(" Устройство осталось в режиме записи и хранит неполную конфигурацию: "
                           "перезапустите его (выключите и включите питание), прежде чем "
                           "записывать снова.");

@@ -171,6 +171,8 @@ void SerialLink::throwIfStopped() {
     m_port->clear(QSerialPort::Output);
     m_port->clearError();
     unsettle();
+    if (m_tap)
+        m_tap->note(elapsedMs(), QStringLiteral("обмен прерван"));
     throw LinkError(LinkError::Kind::Interrupted,
                     QStringLiteral("Порт %1: обмен прерван").arg(portPath()));
 }
