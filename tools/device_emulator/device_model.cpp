@@ -64,8 +64,8 @@ void DeviceModel::shape(Answer& answer, bool readAnswer) {
         answer.pauseAt = std::size_t(m_options.stallRead->first);
         answer.pause = std::chrono::milliseconds(m_options.stallRead->second);
     }
-    for (int k = 0; k < m_options.extraBytes; ++k)
-        answer.bytes.push_back(std::uint8_t(answer.bytes.back() ^ 0x5A));
+    const std::uint8_t extra = std::uint8_t(answer.bytes.back() ^ 0x5A); // never an echo
+    answer.bytes.insert(answer.bytes.end(), std::size_t(m_options.extraBytes), extra);
 }
 
 Bytes DeviceModel::floodBytes(std::size_t count) {
