@@ -2,9 +2,13 @@
 // baud, as a ratio to the time the bytes need on the line: on a directly attached line and
 // through a USB serial adapter whose latency timer holds the device's answers (1 ms with the
 // driver's low latency granted, 16 ms without). Unpaced, as the time the link adds per byte.
+// Every command first waits for a quiet line and every read checks that nothing follows its
+// answer (protocol::kQuietGuard): a write pays the guard once before "W", a read once after
+// its last byte (the next command's wait has then passed already).
 
 #include "bench_support.h"
 #include "link/device.h"
+#include "link/protocol.h"
 #include "link/serial_link.h"
 
 #include <QCoreApplication>
@@ -74,7 +78,9 @@ int main(int argc, char** argv) {
         {"adapter, 16 ms latency timer (the default)", {pace, latency, QStringLiteral("16")}},
     };
     try {
-        std::printf("paced at 9600 baud (target on the direct line: within 1.05 x line time)\n");
+        std::printf("paced at 9600 baud (targets on the direct line: write within 1.06 x, read "
+                    "within 1.08 x line time; quiet-line guard %d ms)\n",
+                    link::protocol::kQuietGuard);
         for (const PacedLine& line : lines) {
             const Times paced = measure(line.options, 5);
             std::printf("%s\n", line.name);

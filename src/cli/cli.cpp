@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "argument_checks.h"
 #include "commands.h"
 #include "invocation.h"
 
@@ -231,6 +232,8 @@ int runCli(const QStringList& arguments, Environment& env) {
         return call.usage(
             QStringLiteral("%1: ожидается %1 %2").arg(command->name, command->synopsis));
     call.args = words;
+    if (const int refused = checkArguments(call); refused != kSuccess)
+        return refused;
     const int code = command->run(call);
     return code;
 }

@@ -4,6 +4,7 @@
 
 #include "adapter.h"
 #include "compare.h"
+#include "interrupt.h"
 #include "progress.h"
 #include "recorder.h"
 #include "settings_json.h"
@@ -195,6 +196,11 @@ int readCommand(Invocation& call) {
                       });
     if (!image)
         return code;
+    if (interrupt::stopFlag()) {
+        // The image came whole, but the operator asked to stop: nothing new is begun.
+        call.console.error(QStringLiteral("%1: прервано, результат не записан").arg(port));
+        return interrupt::exitStatus();
+    }
     // Only an image that arrived whole is written or shown.
     if (json)
         return printOut(

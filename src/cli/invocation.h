@@ -19,7 +19,8 @@ struct Invocation {
     QString value(const QString& option) const { return parser.value(option); }
     QStringList ports() const { return parser.values(QStringLiteral("port")); }
     SessionOptions session() const {
-        return {parser.value(QStringLiteral("trace")), parser.isSet(QStringLiteral("quiet"))};
+        return {parser.value(QStringLiteral("trace")), parser.isSet(QStringLiteral("quiet")),
+                commandPorts(args, ports())};
     }
     // Reports a usage error and gives the exit code for it.
     int usage(const QString& message) const;

@@ -1,6 +1,7 @@
 // programmer-cli: the device's configuration from the command line. See `--help`.
 
 #include "cli.h"
+#include "interrupt.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -43,6 +44,13 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("programmer-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAMMER_VERSION));
+    // Ctrl-C, SIGTERM and SIGHUP stop the running exchanges at the next byte; the command
+    // then closes its traces, writes no output it had not finished and says what was done.
+    programmer::cli::interrupt::install();
     programmer::cli::Environment env = programmer::cli::Environment::standard();
-    return programmer::cli::runCli(QCoreApplication::arguments(), env);
+    const int code = programmer::cli::runCli(QCoreApplication::arguments(), env);
+    // An interrupted command ends with 128 + the signal, as a shell expects, even one that
+    // had nothing left to stop.
+    return programmer::cli::interrupt::firstSignal() != 0 ? programmer::cli::interrupt::exitStatus()
+                                                          : code;
 }

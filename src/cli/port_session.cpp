@@ -1,5 +1,7 @@
 #include "port_session.h"
 
+#include "interrupt.h"
+
 #include "link/ports.h"
 #include "link/traffic.h"
 
@@ -19,11 +21,11 @@ struct PortResult {
     bool stopped = false; // the port or the device failed; stderr has told why
 };
 
-PortResult runOne(Console& console, const QString& port, int index, int count,
+PortResult runOne(Console& console, const QString& port, int index, const QStringList& named,
                   const SessionOptions& options, const PortWork& work) {
     std::unique_ptr<link::TraceFile> trace;
     if (!options.tracePath.isEmpty()) {
-        trace = std::make_unique<link::TraceFile>(traceFileFor(options.tracePath, port, count));
+        trace = std::make_unique<link::TraceFile>(traceFileFor(options.tracePath, port, named));
         if (!trace->isOpen()) {
             console.error(trace->error());
             return {kBadInput, QStringLiteral("нет файла трассировки"), true};
@@ -33,17 +35,21 @@ PortResult runOne(Console& console, const QString& port, int index, int count,
     link::SerialLink link;
     link.setPortName(link::portArgument(port));
     link.setTap(trace.get());
+    link.setStopFlag(&interrupt::stopFlag());
     PortResult result;
     try {
         link.open();
         result.code = work(link, index, result.outcome);
     } catch (const link::LinkError& error) {
         console.error(error.message());
-        result = {kDeviceFailure,
-                  error.kind() == link::LinkError::Kind::Disconnected
-                      ? QStringLiteral("устройство отключено")
-                      : QStringLiteral("ошибка порта"),
-                  true};
+        if (error.kind() == link::LinkError::Kind::Interrupted)
+            result = {interrupt::exitStatus(), QStringLiteral("прервано"), true};
+        else
+            result = {kDeviceFailure,
+                      error.kind() == link::LinkError::Kind::Disconnected
+                          ? QStringLiteral("устройство отключено")
+                          : QStringLiteral("ошибка порта"),
+                      true};
     } catch (const link::TransferError& error) {
         console.error(QStringLiteral("%1: %2").arg(link.portPath(), error.message()));
         result = {kDeviceFailure, QStringLiteral("обмен прерван"), true};
@@ -57,20 +63,35 @@ PortResult runOne(Console& console, const QString& port, int index, int count,
 
 } // namespace
 
-QString traceFileFor(const QString& tracePath, const QString& port, int count) {
-    if (count <= 1)
+QStringList commandPorts(const QStringList& args, const QStringList& ports) {
+    const QString prefix = QStringLiteral("port:");
+    QStringList all;
+    for (const QString& arg : args)
+        if (arg.startsWith(prefix) && arg.size() > prefix.size())
+            all << arg.mid(prefix.size());
+    return all + ports;
+}
+
+QString traceFileFor(const QString& tracePath, const QString& port, const QStringList& ports) {
+    if (ports.size() <= 1)
         return tracePath;
-    return tracePath + QLatin1Char('.') + QFileInfo(port).fileName();
+    const QString last = QFileInfo(port).fileName();
+    int alike = 0;
+    for (const QString& other : ports)
+        alike += QFileInfo(other).fileName() == last;
+    const QString name = tracePath + QLatin1Char('.') + last;
+    return alike > 1 ? name + QLatin1Char('.') + QString::number(ports.indexOf(port) + 1) : name;
 }
 
 int runOnPorts(Console& console, const QStringList& ports, const SessionOptions& options,
                const PortWork& work) {
     const int count = int(ports.size());
+    const QStringList& named = options.allPorts.isEmpty() ? ports : options.allPorts;
     std::vector<PortResult> results(static_cast<std::size_t>(count));
     if (count == 1) {
         // One port: the command's own answer, and the outcome line of a command that has
         // one; a port or device failure is told on stderr alone.
-        results[0] = runOne(console, ports[0], 0, 1, options, work);
+        results[0] = runOne(console, ports[0], 0, named, options, work);
         if (!options.quiet && !results[0].stopped && !results[0].outcome.isEmpty())
             console.out(QStringLiteral("%1: %2").arg(ports[0], results[0].outcome));
         return results[0].code;
@@ -79,7 +100,7 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
     std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < count; ++i) {
         threads.emplace_back(QThread::create([&, i] {
-            results[std::size_t(i)] = runOne(console, ports[i], i, count, options, work);
+            results[std::size_t(i)] = runOne(console, ports[i], i, named, options, work);
         }));
         threads.back()->start();
     }

@@ -14,7 +14,13 @@ namespace programmer::cli {
 struct SessionOptions {
     QString tracePath; // empty: no trace
     bool quiet = false;
+    // Every port the command opens (its "port:" sources, then its --port values), which
+    // names each port's trace file; empty: the ports of the one runOnPorts call.
+    QStringList allPorts;
 };
+
+// The ports a command names: those of its "port:NAME" sources, then those of --port.
+QStringList commandPorts(const QStringList& args, const QStringList& ports);
 
 // The work done on one open port. Returns the port's exit code and, in `outcome`, the few
 // words that the port's line on stdout says ("записано", "совпадает").
@@ -24,12 +30,16 @@ using PortWork = std::function<int(link::SerialLink& link, int index, QString& o
 // every port runs on its own thread at the same time, one failing device never stopping
 // or spoiling the others, and stdout gets one line per port naming it and its outcome.
 // A port or device failure is reported on stderr naming the port and gives kDeviceFailure.
-// The result is the worst exit code of all ports.
+// The links watch the stop flag of programmer-cli's signal handlers: an interrupted port
+// says so on stderr and gives 128 + the signal. The result is the worst exit code of all
+// ports.
 int runOnPorts(Console& console, const QStringList& ports, const SessionOptions& options,
                const PortWork& work);
 
-// The trace file of port `index` of `count`: the path as given for one port; with several,
-// one file per port, the port's name appended ("trace.log.ttyUSB0").
-QString traceFileFor(const QString& tracePath, const QString& port, int count);
+// The trace file of `port` among the command's `ports`: the path as given for one port;
+// with several, one file per port, the last part of the port's name appended
+// ("trace.log.ttyUSB0"), and where two ports' names end alike, also the port's place on
+// the command line ("trace.log.0.1", "trace.log.0.2"), so that no two ports share a file.
+QString traceFileFor(const QString& tracePath, const QString& port, const QStringList& ports);
 
 } // namespace programmer::cli

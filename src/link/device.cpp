@@ -31,24 +31,46 @@ void report(const Progress& progress) {
 
 // A device that has echoed at least one image byte is inside its write command and takes
 // whatever comes next as the rest of the image: a second write would be stored shifted.
-QString stoppedInsideWrite(QString message) {
-    // The link's own messages are phrases without a full stop; the sentence after it needs one.
-    if (!message.endsWith(QLatin1Char('.')))
-        message += QLatin1Char('.');
-    return message +
+QString stoppedInsideWrite(const QString& message) {
+    return message + QLatin1String(message.endsWith(QLatin1Char('.')) ? "" : ".") +
            QStringLiteral(" Устройство осталось в режиме записи и хранит неполную конфигурацию: "
                           "перезапустите его (выключите и включите питание), прежде чем "
                           "записывать снова.");
 }
 
+// Every command starts on a quiet line: what is left of an earlier exchange is drained, so
+// that it never passes for this command's answer. A device that keeps talking refuses the
+// command before any byte of it is sent.
+void beginCommand(SerialLink& link) {
+    if (!link.purge())
+        throw TransferError(QStringLiteral("Устройство передаёт данные без запроса: линия не "
+                                           "затихла за %1 мс; команда не отправлена.")
+                                .arg(kQuietLimit));
+}
+
+// The first byte of an answer within kFirstByteWait, the others at the line's pace.
+QByteArray answerOf(SerialLink& link, int count) {
+    const QByteArray first = link.read(1, kFirstByteWait);
+    if (first.isEmpty() || count == 1)
+        return first;
+    return first + link.read(count - 1);
+}
+
+// An answer is whole only when nothing follows it: bytes that go on were not the answer.
+void requireEnd(SerialLink& link, int count) {
+    if (!link.answerEnded())
+        throw TransferError(QStringLiteral("Устройство прислало больше %1 байт.").arg(count));
+}
+
 // Sends image byte `position` until the device echoes it unchanged. `lead` (the command or
 // the previous byte's "N") goes out in the same write as the first send: the bytes on the
 // line are the same, with one system call and one wake-up of the device fewer. `answered`
-// is set once any echo came.
+// is set once any echo came, `sent` once the first write went out.
 void sendConfirmed(SerialLink& link, int position, char byte, const QByteArray& lead,
-                   bool& answered) {
+                   bool& answered, bool& sent) {
     for (int send = 1; send <= kSendsPerByte; ++send) {
         link.write(send == 1 ? lead + byte : oneByte(byte));
+        sent = true;
         const QByteArray echo = link.read(1, kEchoWait);
         if (echo.isEmpty())
             throw TransferError(QStringLiteral("Устройство не ответило на байт %1 из %2.")
@@ -73,28 +95,33 @@ QString TransferError::message() const {
 }
 
 bool probe(SerialLink& link) {
+    beginCommand(link);
     link.write(oneByte(kProbe));
-    return !link.read(1).isEmpty();
+    return !answerOf(link, 1).isEmpty();
 }
 
 bool setClock(SerialLink& link, const Clock& now) {
-    link.purge();
+    beginCommand(link);
     link.write(oneByte(kClockSet));
     // The time is taken after "T" went out, as close as possible to when the device sets it.
     const ClockReading clock = clockReadingOf(now());
     const char payload[kClockBytes] = {char(clock.weekday), char(clock.hour), char(clock.minute),
                                        char(clock.second)};
     link.write(QByteArray(payload, kClockBytes));
-    const QByteArray answer = link.read(1);
-    return answer.size() == 1 && answer.at(0) == kClockAck;
+    const QByteArray answer = answerOf(link, 1);
+    if (answer.size() != 1 || answer.at(0) != kClockAck)
+        return false;
+    requireEnd(link, 1);
+    return true;
 }
 
 std::optional<ClockReading> queryClock(SerialLink& link) {
-    link.purge();
+    beginCommand(link);
     link.write(oneByte(kClockQuery));
-    const QByteArray answer = link.read(kClockBytes);
+    const QByteArray answer = answerOf(link, kClockBytes);
     if (answer.size() != kClockBytes)
         return std::nullopt;
+    requireEnd(link, kClockBytes);
     return ClockReading{quint8(answer.at(0)), quint8(answer.at(1)), quint8(answer.at(2)),
                         quint8(answer.at(3))};
 }
@@ -136,12 +163,12 @@ QString invalidClockText(const ClockReading& r) {
 
 void writeImage(SerialLink& link, const image::Image& image, const Progress& progress) {
     bool answered = false;
+    bool sent = false;  // "W" has gone out: the device is inside its write command
+    beginCommand(link); // a byte left over must never pass for the echo of byte 0
     try {
-        // A byte left over from an earlier exchange must never pass for the echo of byte 0.
-        link.purge();
         QByteArray lead = oneByte(kImageWrite);
         for (int position = 0; position < kImageSize; ++position) {
-            sendConfirmed(link, position, char(image[std::size_t(position)]), lead, answered);
+            sendConfirmed(link, position, char(image[std::size_t(position)]), lead, answered, sent);
             lead = oneByte(kAccept);
             report(progress);
         }
@@ -151,19 +178,22 @@ void writeImage(SerialLink& link, const image::Image& image, const Progress& pro
             throw;
         throw TransferError(stoppedInsideWrite(error.message()));
     } catch (const LinkError& error) {
-        if (!answered)
+        // An interrupt after "W" went out leaves the device inside its write command, though
+        // it may not have answered yet.
+        const bool begun = answered || (sent && error.kind() == LinkError::Kind::Interrupted);
+        if (!begun)
             throw;
         throw LinkError(error.kind(), stoppedInsideWrite(error.message()));
     }
 }
 
 image::Image readImage(SerialLink& link, const Progress& progress) {
-    link.purge();
+    beginCommand(link);
     link.write(oneByte(kImageRead));
     image::Image image{};
     for (int position = 0; position < kImageSize; ++position) {
         report(progress);
-        const QByteArray byte = link.read(1);
+        const QByteArray byte = position == 0 ? answerOf(link, 1) : link.read(1);
         if (byte.isEmpty())
             throw TransferError(
                 position == 0
@@ -171,6 +201,7 @@ image::Image readImage(SerialLink& link, const Progress& progress) {
                     : QStringLiteral("Получено %1 из %2 байт.").arg(position).arg(kImageSize));
         image[std::size_t(position)] = quint8(byte.at(0));
     }
+    requireEnd(link, kImageSize);
     return image;
 }
 

@@ -25,17 +25,23 @@ public:
 using Progress = std::function<void()>;
 using Clock = std::function<QDateTime()>;
 
+// Every command first drains the line until it is quiet (SerialLink::purge) and fails with
+// TransferError, nothing sent, when the device keeps sending without being asked. The first
+// byte of every answer is awaited for protocol::kFirstByteWait.
+
 // Sends "V" and waits for any byte; true when one came. The byte itself is not looked at.
 bool probe(SerialLink& link);
 
 // Clock set: purge, "T", then weekday (Monday 0 .. Sunday 6), hour, minute, second of the
-// time `now` gives after "T" was sent. True when the device answers "U".
+// time `now` gives after "T" was sent. True when the device answers "U"; TransferError
+// when more bytes follow it.
 bool setClock(SerialLink& link, const Clock& now);
 
 struct ClockReading {
     quint8 weekday = 0, hour = 0, minute = 0, second = 0;
 };
-// Clock query: purge, "t", the four clock bytes; nothing when fewer arrive in time.
+// Clock query: purge, "t", the four clock bytes; nothing when fewer arrive in time,
+// TransferError when more follow them.
 std::optional<ClockReading> queryClock(SerialLink& link);
 // The clock bytes for a local time: weekday counted from Monday 0 to Sunday 6, hour,
 // minute, second; milliseconds are dropped.
@@ -54,12 +60,14 @@ QString invalidClockText(const ClockReading& reading);
 // Image write: purge the receive buffer, "W", then each byte confirmed by its echo and
 // accepted with "N". A byte whose echo does not come within protocol::kEchoWait, or that
 // was sent protocol::kSendsPerByte times without a matching echo, stops the transfer with
-// TransferError. When the device had answered before the transfer stopped, it is still
-// inside its write command: the message says that it must be restarted.
+// TransferError. When the device had answered before the transfer stopped (or "W" had gone
+// out before an interrupt), it is still inside its write command: the message says that it
+// must be restarted.
 void writeImage(SerialLink& link, const image::Image& image, const Progress& progress = {});
 
 // Image read: purge, "R", then 256 bytes. Stops with TransferError at the first byte that
-// does not arrive within its read timeout, saying how many of the 256 arrived.
+// does not arrive within its read timeout, saying how many of the 256 arrived, and when a
+// byte follows the 256th.
 image::Image readImage(SerialLink& link, const Progress& progress = {});
 
 } // namespace programmer::link

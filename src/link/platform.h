@@ -23,4 +23,9 @@ bool lineGone(int fd, const QString& path);
 // stands in the way or the reason is not known.
 QString accessProblem(const QString& path);
 
+// Takes an exclusive advisory lock (flock) on the open port `fd`, kept until it is closed.
+// False only when another open of the port holds such a lock already; where locks are not
+// available the port is used without one.
+bool lockExclusive(int fd);
+
 } // namespace programmer::link::platform

@@ -31,11 +31,45 @@ constexpr int readWait(int bytes) {
     return kReadPerByte * bytes + kReadBase + kAdapterMargin;
 }
 
-// The echo of an image byte must come within kEchoWait; a byte is sent at most
-// kSendsPerByte times (the first included) before wrong echoes end the transfer. A silent
-// device is thus given up after kEchoWait, a wrong-echoing one after kSendsPerByte echoes.
-inline constexpr int kEchoWait = 2 * readWait(1);
+// The first byte of every answer (the probe's, the clock's, each echo, the image read's)
+// must come within kFirstByteWait, one wait for all of them: a device may pause up to
+// 100 ms before it answers, and an adapter's latency timer (16 ms) with a busy machine's
+// scheduling adds the rest. The bytes after the first come at the line's pace and are
+// waited for with readWait. A silent device is thus given up after kFirstByteWait.
+inline constexpr int kFirstByteWait = 150;
+
+// An image byte is sent at most kSendsPerByte times (the first included) before wrong
+// echoes end the transfer; each echo is waited for with kFirstByteWait.
+inline constexpr int kEchoWait = kFirstByteWait;
 inline constexpr int kSendsPerByte = 6;
+
+// A quiet line. The line counts as quiet when no byte has arrived for kQuietGuard: an
+// adapter holds what it received until its latency timer ticks (every 16 ms), so after
+// 16 ms of silence and 2 ms for the USB transfer and the wake-up nothing of an earlier
+// answer is still on its way. The guard is counted from the last byte heard, so after an
+// exchange that ended as expected most of it has passed already.
+//   - Before a command's first byte, the link drains its input until the line is quiet:
+//     the tail of an answer given up or cut short never becomes the next answer.
+//   - After the last expected byte of an answer (the clock's, the image read's) the line
+//     must stay quiet for kQuietGuard as well: a byte that follows means that the bytes
+//     were not the answer (a device that keeps sending, another protocol), and the command
+//     fails rather than reporting them.
+inline constexpr int kQuietGuard = 18;
+// After the port was opened, or after an answer was given up (no first byte within
+// kFirstByteWait, or an answer that stopped short), a device may still be answering late:
+// the line must then be quiet for kSettleGuard, so that an answer coming up to
+// kFirstByteWait + kSettleGuard (270 ms) after its command is drained, not taken as the
+// next answer. A silent device still costs at most kSettleGuard + kFirstByteWait (0.27 s)
+// per command.
+inline constexpr int kSettleGuard = 120;
+// A line that does not go quiet within kQuietLimit belongs to a device that sends without
+// being asked: the longest answer (256 bytes, 0.27 s at 9600 baud) after the longest wait
+// for it (kFirstByteWait) has ended well before then. The command then fails unsent.
+inline constexpr int kQuietLimit = 600;
+
+// While it waits, the link looks at its stop flag (an interrupted command-line tool) at
+// least this often, so that an interrupt ends a wait within a byte or two of line time.
+inline constexpr int kStopPoll = 5;
 
 // A write of n bytes must have left within kWritePerByte per byte plus kWriteBase.
 inline constexpr int kWritePerByte = 100;

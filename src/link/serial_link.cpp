@@ -9,13 +9,15 @@
 #include <QSerialPort>
 
 #include <cerrno>
+#include <algorithm>
+#include <cmath>
 
 namespace programmer::link {
 namespace {
 
-// A purge drains what has arrived for at most this long before it drops the rest unseen;
-// a device that never stops sending cannot hold it.
-constexpr int kPurgeDrainMs = 5;
+QString busyReason(const QString& path) {
+    return QStringLiteral("порт %1 занят другой программой").arg(path);
+}
 
 } // namespace
 
@@ -34,8 +36,7 @@ QString openFailureReason(const QString& path, int error, const QString& systemT
         // QSerialPort says "permission" both for a device the user may not open and for
         // one that another program holds locked; the device's own rights tell which.
         const QString access = platform::accessProblem(path);
-        return access.isEmpty() ? QStringLiteral("порт %1 занят другой программой").arg(path)
-                                : access;
+        return access.isEmpty() ? busyReason(path) : access;
     }
     case QSerialPort::OpenError:
         return QStringLiteral("порт %1 уже открыт").arg(path);
@@ -94,7 +95,18 @@ void SerialLink::open() {
     m_port->setDataTerminalReady(false);
     m_port->setRequestToSend(false);
     m_port->clearError();
+    // Programs that mark a port they hold with an advisory lock (terminal programs,
+    // pySerial's exclusive mode) are respected, and see ours as busy while it is open.
+    if (!platform::lockExclusive(int(m_port->handle()))) {
+        m_port->close();
+        m_port->clearError();
+        throw LinkError(LinkError::Kind::Open,
+                        QStringLiteral("Не удалось открыть порт: %1").arg(busyReason(portPath())));
+    }
     m_openedAt.start();
+    // Whatever was on the line before is unknown: the first command waits for it to settle.
+    m_heardAt = 0;
+    m_guardMs = protocol::kSettleGuard;
     const QString refused = platform::requestLowLatency(int(m_port->handle()));
     m_lowLatency = refused.isEmpty();
     if (m_tap)
@@ -157,13 +169,51 @@ void SerialLink::failIfError() {
     }
 }
 
+void SerialLink::throwIfStopped() {
+    if (!m_stop || !m_stop->load())
+        return;
+    // Nothing more goes out, and what comes in later belongs to no command of ours.
+    m_port->clear(QSerialPort::Output);
+    m_port->clearError();
+    unsettle();
+    if (m_tap)
+        m_tap->note(elapsedMs(), QStringLiteral("обмен прерван"));
+    throw LinkError(LinkError::Kind::Interrupted,
+                    QStringLiteral("Порт %1: обмен прерван").arg(portPath()));
+}
+
+void SerialLink::heard(const QByteArray& bytes) {
+    if (!bytes.isEmpty())
+        m_heardAt = elapsedMs();
+}
+
+// An answer was given up or cut short: the rest of it may still come.
+void SerialLink::unsettle() {
+    m_heardAt = elapsedMs();
+    m_guardMs = protocol::kSettleGuard;
+}
+
+// Waits for input until the deadline, in slices short enough to see the stop flag; with
+// the deadline passed, only takes in what the system holds. True when input came.
+bool SerialLink::waitForInput(const QDeadlineTimer& deadline) {
+    qint64 wait = deadline.remainingTime();
+    if (m_stop)
+        wait = std::min<qint64>(wait, protocol::kStopPoll);
+    if (m_port->waitForReadyRead(int(wait)))
+        return true;
+    failIfError();
+    return false;
+}
+
 void SerialLink::write(const QByteArray& bytes) {
     requireOpen();
+    throwIfStopped();
     tapBytes(Direction::ToDevice, bytes);
     if (m_port->write(bytes) != bytes.size())
         fail();
     const QDeadlineTimer deadline(protocol::writeWait(int(bytes.size())));
     while (m_port->bytesToWrite() > 0) {
+        throwIfStopped();
         if (deadline.hasExpired()) {
             // The device cannot take them (a stalled adapter): what would leave later
             // would arrive in the middle of some later exchange.
@@ -175,7 +225,10 @@ void SerialLink::write(const QByteArray& bytes) {
                                 .arg(portPath())
                                 .arg(queued));
         }
-        if (!m_port->waitForBytesWritten(int(deadline.remainingTime())))
+        qint64 wait = deadline.remainingTime();
+        if (m_stop)
+            wait = std::min<qint64>(wait, protocol::kStopPoll);
+        if (!m_port->waitForBytesWritten(int(wait)))
             failIfError();
     }
     failIfError();
@@ -187,38 +240,70 @@ QByteArray SerialLink::read(int count) {
 
 QByteArray SerialLink::read(int count, int waitMs) {
     requireOpen();
+    const QByteArray bytes = receive(count, QDeadlineTimer(waitMs));
+    if (bytes.size() < count)
+        unsettle();
+    return bytes;
+}
+
+// Up to `count` bytes by the deadline; the deadline holds however much the device sends.
+// waitForReadyRead returns after the first chunk, so the loop runs until the count or the
+// deadline, and once past the deadline takes in what the system already holds; running
+// out of time is not a failure.
+QByteArray SerialLink::receive(int count, const QDeadlineTimer& deadline) {
     QByteArray bytes;
-    const QDeadlineTimer deadline(waitMs);
-    // waitForReadyRead returns after the first chunk, so loop until the count or the
-    // deadline, which every pass checks; running out of time is not a failure.
-    while (true) {
+    for (bool last = false;;) {
+        throwIfStopped();
         if (m_port->bytesAvailable() > 0) {
             const QByteArray chunk = m_port->read(count - bytes.size());
             tapBytes(Direction::FromDevice, chunk);
+            heard(chunk);
             bytes += chunk;
         }
-        if (bytes.size() >= count || deadline.hasExpired())
+        if (bytes.size() >= count || last)
             break;
-        if (!m_port->waitForReadyRead(int(deadline.remainingTime())))
-            failIfError();
+        last = deadline.hasExpired();
+        waitForInput(deadline);
     }
     failIfError();
     return bytes;
 }
 
-void SerialLink::purge() {
+bool SerialLink::purge() {
     requireOpen();
     // Only the receiving side: what write() handed over is a whole command that the device
     // must see. Flushing the sending side too would drop a command's last bytes still on
-    // their way (the final "N" of an image write followed at once by a read). What has
-    // arrived is fetched first, so that a trace shows what was dropped.
-    const QDeadlineTimer drain(kPurgeDrainMs);
-    while (!drain.hasExpired() && m_port->waitForReadyRead(0)) {
+    // their way (the final "N" of an image write followed at once by a read). What arrives
+    // is fetched, so that a trace shows what was dropped.
+    const QDeadlineTimer limit(protocol::kQuietLimit);
+    while (true) {
+        throwIfStopped();
+        waitForInput(QDeadlineTimer(0)); // what the system holds already
+        if (m_port->bytesAvailable() > 0) {
+            const QByteArray drained = m_port->readAll();
+            tapBytes(Direction::Discarded, drained);
+            heard(drained);
+        }
+        const double quietFor = elapsedMs() - m_heardAt;
+        if (quietFor >= m_guardMs) {
+            m_guardMs = protocol::kQuietGuard;
+            return true;
+        }
+        if (limit.hasExpired())
+            return false;
+        const QDeadlineTimer quietAt(qint64(std::ceil(m_guardMs - quietFor)));
+        waitForInput(std::min(quietAt, limit));
     }
-    m_port->clearError(); // the drain ends on a timeout
-    tapBytes(Direction::Discarded, m_port->readAll());
-    if (!m_port->clear(QSerialPort::Input))
-        failIfError();
+}
+
+bool SerialLink::answerEnded() {
+    requireOpen();
+    const double quietFor = elapsedMs() - m_heardAt;
+    const qint64 left = qint64(std::ceil(std::max(0.0, protocol::kQuietGuard - quietFor)));
+    if (receive(1, QDeadlineTimer(left)).isEmpty())
+        return true;
+    unsettle();
+    return false;
 }
 
 } // namespace programmer::link

@@ -4,9 +4,11 @@
 #include "link/traffic.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -23,6 +25,7 @@ public:
         Open,         // the port could not be opened or set up
         Disconnected, // the device or its adapter went away while in use
         Port,         // any other failure of the port while in use
+        Interrupted,  // the stop flag was raised (the command-line tool got a signal)
     };
     LinkError(Kind kind, const QString& message);
     Kind kind() const { return m_kind; }
@@ -65,6 +68,9 @@ public:
     // Every byte in and out goes to `tap` as well (not owned; nullptr: none).
     void setTap(TrafficTap* tap) { m_tap = tap; }
     TrafficTap* tap() const { return m_tap; }
+    // Every read, write and wait looks at `flag` (not owned; nullptr: none) and, once it is
+    // set, stops at the next byte with LinkError::Kind::Interrupted; nothing more is sent.
+    void setStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
 
     // Sends the bytes; they must have left within protocol::writeWait. Bytes still queued
     // at that deadline are dropped and the write fails. Throws LinkError on port failure.
@@ -74,9 +80,16 @@ public:
     // sends. Throws LinkError on port failure only.
     QByteArray read(int count);
     QByteArray read(int count, int waitMs);
-    // Discards what was received but not read. Bytes already written are never dropped:
-    // each write is a whole command that the device must see.
-    void purge();
+    // Drains the input until the line is quiet (protocol::kQuietGuard since the last byte
+    // heard; protocol::kSettleGuard after an open or an answer given up), showing the
+    // drained bytes to the tap as discarded. False when the line has not gone quiet within
+    // protocol::kQuietLimit: the device sends without being asked. Bytes already written
+    // are never dropped: each write is a whole command that the device must see.
+    bool purge();
+    // After the last expected byte of an answer: true when no further byte arrives before
+    // the line has been quiet for protocol::kQuietGuard. A byte that does arrive is taken
+    // (the tap sees it) and the answer must be refused.
+    bool answerEnded();
 
 private:
     void requireOpen() const;
@@ -84,12 +97,22 @@ private:
     void failIfError();
     double elapsedMs() const;
     void tapBytes(Direction direction, const QByteArray& bytes);
+    QByteArray receive(int count, const QDeadlineTimer& deadline);
+    bool waitForInput(const QDeadlineTimer& deadline);
+    void throwIfStopped();
+    void heard(const QByteArray& bytes);
+    void unsettle();
 
     std::unique_ptr<QSerialPort> m_port;
     QString m_name;
     TrafficTap* m_tap = nullptr;
     QElapsedTimer m_openedAt;
     bool m_lowLatency = false;
+    const std::atomic<bool>* m_stop = nullptr;
+    // The quiet line: when a byte was last heard (or an answer was given up), in ms since
+    // the open, and how long the line must then stay silent before the next command.
+    double m_heardAt = 0;
+    int m_guardMs = protocol::kSettleGuard;
 };
 
 } // namespace programmer::link

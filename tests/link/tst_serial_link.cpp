@@ -223,8 +223,8 @@ void TestSerialLink::floodingDeviceCannotHoldTheLink() {
     device.link.write("V");
     QElapsedTimer timer;
     timer.start();
-    for (int round = 0; round < 50; ++round) {
-        device.link.purge();
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(!device.link.purge()); // the line never goes quiet
         QCOMPARE(device.link.read(1).size(), 1);
         device.link.write("t");
     }

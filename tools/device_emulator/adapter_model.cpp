@@ -10,8 +10,17 @@ AdapterModel::AdapterModel(const AdapterSettings& settings, Time start)
     drawJitter();
 }
 
-void AdapterModel::answer(const std::vector<std::uint8_t>& bytes, Time receivedAt) {
-    send(bytes, receivedAt + m_settings.turnaround);
+void AdapterModel::answer(const std::vector<std::uint8_t>& bytes, Time receivedAt,
+                          std::chrono::nanoseconds delay, std::size_t pauseAt,
+                          std::chrono::nanoseconds pause) {
+    const Time ready = receivedAt + m_settings.turnaround + delay;
+    if (pauseAt == 0 || pauseAt >= bytes.size()) {
+        send(bytes, ready);
+        return;
+    }
+    const auto split = bytes.begin() + std::ptrdiff_t(pauseAt);
+    send({bytes.begin(), split}, ready);
+    send({split, bytes.end()}, m_lastArrival + pause);
 }
 
 void AdapterModel::send(const std::vector<std::uint8_t>& bytes, Time ready) {

@@ -31,8 +31,11 @@ public:
     // `start` is the moment the latency timer starts to run.
     AdapterModel(const AdapterSettings& settings, Time start);
 
-    // Queues the device's answer to a byte that was received in full at `receivedAt`.
-    void answer(const std::vector<std::uint8_t>& bytes, Time receivedAt);
+    // Queues the device's answer to a byte that was received in full at `receivedAt`, begun
+    // `delay` after the turnaround, with a pause of `pause` before byte `pauseAt` (0: none).
+    void answer(const std::vector<std::uint8_t>& bytes, Time receivedAt,
+                std::chrono::nanoseconds delay = {}, std::size_t pauseAt = 0,
+                std::chrono::nanoseconds pause = {});
     // Queues bytes that the device sends on its own, ready at `ready`.
     void send(const std::vector<std::uint8_t>& bytes, Time ready);
 

@@ -51,7 +51,8 @@ void DeviceLoop::handleDueBytes(Time now) {
 }
 
 void DeviceLoop::handleByte(const Incoming& incoming) {
-    m_adapter.answer(m_device.receive(incoming.byte), incoming.due);
+    const Answer answer = m_device.receive(incoming.byte);
+    m_adapter.answer(answer.bytes, incoming.due, answer.delay, answer.pauseAt, answer.pause);
     // The answer goes out before the byte is logged: once a reader sees the byte in the log,
     // the device's answer to it is on its way, unless the adapter model holds it back.
     release(Clock::now());

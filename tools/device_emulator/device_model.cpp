@@ -20,11 +20,15 @@ DeviceModel::DeviceModel(const Options& options, const Memory& memory)
         m_memory[std::size_t(position)] = value;
 }
 
-Bytes DeviceModel::receive(std::uint8_t byte) {
+Answer DeviceModel::receive(std::uint8_t byte) {
     Bytes answer;
+    bool readAnswer = false;
     switch (m_state) {
     case State::Command:
         answer = command(byte);
+        readAnswer = byte == kImageRead;
+        m_firstAnswerDue = byte == kProbe || byte == kClockSet || byte == kClockQuery ||
+                           byte == kImageWrite || byte == kImageRead;
         break;
     case State::ClockPayload:
         m_payload[std::size_t(m_payloadCount++)] = byte;
@@ -42,7 +46,26 @@ Bytes DeviceModel::receive(std::uint8_t byte) {
         m_flooding = true;
     if (m_options.silent || m_flooding)
         answer.clear();
-    return answer;
+    Answer shaped{answer};
+    shape(shaped, readAnswer);
+    return shaped;
+}
+
+// The timing faults: a late first answer, bytes after each answer, a pause inside the image.
+void DeviceModel::shape(Answer& answer, bool readAnswer) {
+    if (answer.bytes.empty())
+        return;
+    if (m_firstAnswerDue) {
+        answer.delay = std::chrono::milliseconds(m_options.lateMs);
+        m_firstAnswerDue = false;
+    }
+    if (readAnswer && m_options.stallRead &&
+        std::size_t(m_options.stallRead->first) < answer.bytes.size()) {
+        answer.pauseAt = std::size_t(m_options.stallRead->first);
+        answer.pause = std::chrono::milliseconds(m_options.stallRead->second);
+    }
+    const std::uint8_t extra = std::uint8_t(answer.bytes.back() ^ 0x5A); // never an echo
+    answer.bytes.insert(answer.bytes.end(), std::size_t(m_options.extraBytes), extra);
 }
 
 Bytes DeviceModel::floodBytes(std::size_t count) {

@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,6 +13,15 @@ namespace programmer::emulator {
 using Memory = std::array<std::uint8_t, 256>;
 using Bytes = std::vector<std::uint8_t>;
 
+// What the device sends in reply to one received byte, and when: `delay` after the usual
+// turnaround, with a pause of `pause` before byte `pauseAt` (0: no pause).
+struct Answer {
+    Bytes bytes;
+    std::chrono::milliseconds delay{0};
+    std::size_t pauseAt = 0;
+    std::chrono::milliseconds pause{0};
+};
+
 // The device's side of the protocol, free of any I/O and of time: each received byte yields
 // the bytes to answer with.
 class DeviceModel {
@@ -19,7 +29,7 @@ public:
     DeviceModel(const Options& options, const Memory& memory);
 
     // Handles one received byte and returns the answer (possibly empty).
-    Bytes receive(std::uint8_t byte);
+    Answer receive(std::uint8_t byte);
     // The line stayed quiet for too long: an unfinished image write is abandoned.
     void abandonTransfer();
     bool inTransfer() const { return m_state == State::ImageWrite; }
@@ -40,6 +50,7 @@ private:
     Bytes command(std::uint8_t byte);
     Bytes imageByte(std::uint8_t byte);
     Bytes echo(std::uint8_t byte);
+    void shape(Answer& answer, bool readAnswer);
 
     const Options& m_options;
     Memory m_memory;
@@ -52,6 +63,7 @@ private:
     std::uint8_t m_pending = 0;
     int m_echoesAtPosition = 0;
     bool m_flooding = false;
+    bool m_firstAnswerDue = false; // a command began and has not been answered yet
     std::uint8_t m_floodNext = 0;
 };
 

@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "       [--wrong-echo POS[,POS...]] [--always-wrong-echo POS[,POS...]]\n"
     "       [--stuck POS=VALUE]... [--read-count N] [--wrong-clock-answer] [--short-clock]\n"
     "       [--hangup-after N] [--abandon-write-after MS] [--flood] [--pace]\n"
-    "       [--latency MS] [--jitter MS] [--turnaround MS] [--clock W,H,M,S]\n";
+    "       [--latency MS] [--jitter MS] [--turnaround MS] [--clock W,H,M,S]\n"
+    "       [--late MS] [--extra-bytes N] [--stall-read POS,MS]\n";
 
 constexpr const char* kHelp =
     "Acts as the controller device on a new pseudo-terminal and prints its path on one line.\n"
@@ -35,7 +36,11 @@ constexpr const char* kHelp =
     "  --latency MS             adapter: hold sent bytes until an MS ms timer ticks or 62 wait\n"
     "  --jitter MS              adapter: each release up to MS ms later, at random\n"
     "  --turnaround MS          wait MS ms before each answer and each echo\n"
-    "  --clock W,H,M,S          the clock that \"t\" reports until a \"T\" sets it\n";
+    "  --clock W,H,M,S          the clock that \"t\" reports until a \"T\" sets it\n"
+    "  --late MS                wait MS ms more before the first answer to each command\n"
+    "  --extra-bytes N          send N more bytes after each answer and each echo\n"
+    "  --stall-read POS,MS      pause MS ms before image byte POS of the answer to \"R\",\n"
+    "                           then send the rest\n";
 
 constexpr long kMaxDelayMs = 10'000;
 
@@ -127,12 +132,24 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             if (!ms)
                 return fail("--abandon-write-after must be 1..10000 ms");
             options.abandonWriteAfterMs = int(*ms);
-        } else if (name == "--latency" || name == "--jitter" || name == "--turnaround") {
+        } else if (name == "--extra-bytes") {
+            const auto count = parseNumber(value(), 0, 256);
+            if (!count)
+                return fail("--extra-bytes must be 0..256");
+            options.extraBytes = int(*count);
+        } else if (name == "--stall-read") {
+            const auto list = parseList(value(), 0, kMaxDelayMs);
+            if (!list || list->size() != 2 || (*list)[0] < 1 || (*list)[0] > 255)
+                return fail("--stall-read takes POS,MS (POS 1..255, MS 0..10000)");
+            options.stallRead = std::pair<int, int>(int((*list)[0]), int((*list)[1]));
+        } else if (name == "--latency" || name == "--jitter" || name == "--turnaround" ||
+                   name == "--late") {
             const auto ms = parseNumber(value(), 0, kMaxDelayMs);
             if (!ms)
                 return fail(std::string(name) + " must be 0..10000 ms");
             auto& target = name == "--latency"  ? options.latencyMs
                            : name == "--jitter" ? options.jitterMs
+                           : name == "--late"   ? options.lateMs
                                                 : options.turnaroundMs;
             target = int(*ms);
         } else if (name == "--clock") {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace programmer::emulator {
 
@@ -28,6 +29,9 @@ struct Options {
     int latencyMs = 0;    // adapter latency timer; 0: bytes pass at once
     int jitterMs = 0;     // each release of the adapter up to this much later
     int turnaroundMs = 0; // the device's pause before each answer
+    int lateMs = 0;       // a further pause before the first answer to each command
+    int extraBytes = 0;   // bytes sent after each answer, as if it went on
+    std::optional<std::pair<int, int>> stallRead; // image position, ms: a pause inside "R"
     std::array<std::uint8_t, 4> clock{};
     bool helpShown = false; // --help: the usage was printed, nothing more to do
 };

@@ -1,0 +1,141 @@
+#include "argument_checks.h"
+
+#include "link/ports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace programmer::cli {
+namespace {
+
+// One file or port that a command names, and what the command does with it.
+struct Named {
+    QString role; // as the message names it: "выходной файл", "порт"
+    QString name; // as given
+    QString path; // the file that the name opens
+    bool output = false;
+};
+
+// What makes two names the same file: the device and inode of an existing file (through
+// any link), otherwise the absolute path with its folder resolved.
+struct Identity {
+    std::optional<std::pair<dev_t, ino_t>> node;
+    dev_t device = 0; // the device number of a device node, 0 for any other file
+    QString path;
+    bool operator==(const Identity& other) const {
+        if (node && other.node)
+            return *node == *other.node || (device != 0 && device == other.device);
+        return !node && !other.node && path == other.path;
+    }
+};
+
+Identity identify(const QString& path) {
+    Identity id;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        id.node = std::pair<dev_t, ino_t>(st.st_dev, st.st_ino);
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            id.device = st.st_rdev;
+        return id;
+    }
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    id.path =
+        (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+    return id;
+}
+
+const QString kPortPrefix = QStringLiteral("port:");
+
+QString portPathOf(const QString& port) {
+    return link::portPath(link::portArgument(port));
+}
+
+int refuse(const Invocation& call, const QString& message) {
+    call.console.error(message);
+    return kBadInput;
+}
+
+// Everything the command names: its sources (files or ports), its ports, its outputs.
+QList<Named> namedFiles(const Invocation& call, const QStringList& ports) {
+    QList<Named> named;
+    for (const QString& arg : call.args)
+        if (!arg.startsWith(kPortPrefix))
+            named.append({QStringLiteral("входной файл"), arg, arg, false});
+    if (call.isSet(QStringLiteral("onto")))
+        named.append({QStringLiteral("файл настроек"), call.value(QStringLiteral("onto")),
+                      call.value(QStringLiteral("onto")), false});
+    // A port is read and written: it is an input no output may be.
+    for (const QString& port : ports)
+        named.append({QStringLiteral("порт"), port, portPathOf(port), false});
+    if (call.isSet(QStringLiteral("output")))
+        named.append({QStringLiteral("выходной файл"), call.value(QStringLiteral("output")),
+                      call.value(QStringLiteral("output")), true});
+    const QString trace = call.value(QStringLiteral("trace"));
+    if (!trace.isEmpty())
+        for (const QString& port : ports) {
+            const QString file = traceFileFor(trace, port, ports);
+            named.append({QStringLiteral("файл трассировки"), file, file, true});
+        }
+    return named;
+}
+
+int checkSameDevice(const Invocation& call, const QStringList& ports) {
+    QList<Identity> ids;
+    for (const QString& port : ports)
+        ids.append(identify(portPathOf(port)));
+    for (qsizetype i = 0; i < ports.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            if (ids[i] == ids[j])
+                return refuse(call, QStringLiteral("«%1» и «%2» — одно и то же устройство; "
+                                                   "каждое устройство указывается один раз")
+                                        .arg(ports[j], ports[i]));
+    return kSuccess;
+}
+
+int checkOutputs(const Invocation& call, const QList<Named>& named) {
+    QList<Identity> ids;
+    for (const Named& file : named)
+        ids.append(identify(file.path));
+    for (qsizetype i = 0; i < named.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            if ((named[i].output || named[j].output) && ids[i] == ids[j])
+                return refuse(call,
+                              QStringLiteral("%1 «%2» и %3 «%4» — один и тот же файл: "
+                                             "команда затёрла бы его; ничего не сделано")
+                                  .arg(named[j].role, named[j].name, named[i].role, named[i].name));
+    return kSuccess;
+}
+
+} // namespace
+
+int checkArguments(const Invocation& call) {
+    for (const QString& port : call.ports())
+        if (port.isEmpty())
+            return call.usage(QStringLiteral("--port: пустое имя порта"));
+    if (call.isSet(QStringLiteral("trace")) && call.value(QStringLiteral("trace")).isEmpty())
+        return call.usage(QStringLiteral("--trace: пустое имя файла"));
+    const QString output = call.value(QStringLiteral("output"));
+    if (output.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+        return refuse(call, QStringLiteral("-o «%1»: образ конфигурации (256 байт) пишется в "
+                                           "файл .cff, а не .json; настройки в JSON выводит "
+                                           "--json (read) или decode")
+                                .arg(output));
+    const QStringList ports = commandPorts(call.args, call.ports());
+    if (const int code = checkSameDevice(call, ports); code != kSuccess)
+        return code;
+    if (const int code = checkOutputs(call, namedFiles(call, ports)); code != kSuccess)
+        return code;
+    const QString trace = call.value(QStringLiteral("trace"));
+    if (!trace.isEmpty() && ports.size() > 1)
+        for (const QString& port : ports)
+            call.console.error(QStringLiteral("трассировка порта %1: %2")
+                                   .arg(port, traceFileFor(trace, port, ports)));
+    return kSuccess;
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,94 @@
+// The window's Read against the faults of the line that the command-line tool's table goes
+// through: the form shows the device's own image or stays as it was with an error, and an
+// answer cut short never becomes the answer of the next command.
+
+#include "app_fixture.h"
+
+#include "app/form_binding.h"
+
+#include "link/serial_link.h"
+#include "support/emulator_process.h"
+
+#include "image/codec.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace programmer;
+using namespace programmer::app;
+
+namespace {
+
+void click(const Shell& shell, const char* button) {
+    shell.find<QPushButton>(QLatin1String(button))->click();
+}
+
+// What the line saw before the window connected.
+enum class Before {
+    Nothing,
+    ReadCutShort, // another program sent "R", took a few bytes and went away
+};
+
+} // namespace
+
+class TestReadLineFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void readAfterLineFault_data();
+    void readAfterLineFault();
+};
+
+void TestReadLineFaults::readAfterLineFault_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<QString>("error"); // a part of the error message; empty: the read succeeds
+    QTest::newRow("answer cut short before the window connected")
+        << QStringList{"--pace"} << Before::ReadCutShort << QString();
+    QTest::newRow("read paused past its wait")
+        << QStringList{"--pace", "--stall-read", "20,100"} << Before::Nothing
+        << QStringLiteral("Получено 20 из 256");
+    QTest::newRow("bytes after the answer") << QStringList{"--pace", "--extra-bytes", "2"}
+                                            << Before::Nothing << QStringLiteral("больше 256");
+}
+
+void TestReadLineFaults::readAfterLineFault() {
+    QFETCH(QStringList, options);
+    QFETCH(Before, before);
+    QFETCH(QString, error);
+    const image::Image device = fileImage();
+    EmulatorProcess emulator(options + QStringList{"--clock", "4,7,3,0"}, toBytes(device));
+    QVERIFY2(emulator.isReady(), qPrintable(emulator.errorString()));
+    if (before == Before::ReadCutShort) {
+        link::SerialLink other;
+        other.setPortName(emulator.portName());
+        other.open();
+        other.write("R");
+        QCOMPARE(other.read(20, 2000).size(), 20);
+    }
+    Shell shell({emulator.portName()});
+    click(shell, "Connect");
+    QCOMPARE(shell.status(), QStringLiteral("Подключено"));
+    const QStringList formBefore = describe(shell.window.binding().read());
+
+    click(shell, "Read");
+    if (error.isEmpty()) {
+        QVERIFY2(shell.seams.errors.isEmpty(), qPrintable(shell.seams.errors.join('\n')));
+        QCOMPARE(shell.seams.doneMessages, 1);
+        QCOMPARE(image::encode(shell.window.binding().read()), device);
+    } else {
+        QCOMPARE(shell.seams.errors.size(), 1);
+        QVERIFY2(shell.seams.errors.first().contains(error),
+                 qPrintable(shell.seams.errors.first()));
+        QCOMPARE(shell.seams.doneMessages, 0);
+        QCOMPARE(describe(shell.window.binding().read()), formBefore);
+    }
+    QCOMPARE(shell.progress(), 0);
+    // Whatever the read left on the line, the next command gets its own answer.
+    if (!options.contains(QStringLiteral("--extra-bytes"))) {
+        click(shell, "Button1");
+        QCOMPARE(shell.status(), QStringLiteral("Пт,7:3:0"));
+    }
+}
+
+QTEST_MAIN(TestReadLineFaults)
+#include "tst_read_line_faults.moc"
