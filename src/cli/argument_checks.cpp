@@ -75,6 +75,9 @@ QList<Named> namedFiles(const Invocation& call, const QStringList& ports) {
     if (call.isSet(QStringLiteral("output")))
         named.append({QStringLiteral("выходной файл"), call.value(QStringLiteral("output")),
                       call.value(QStringLiteral("output")), true});
+    if (call.isSet(QStringLiteral("log")))
+        named.append({QStringLiteral("журнал"), call.value(QStringLiteral("log")),
+                      call.value(QStringLiteral("log")), true});
     const QString trace = call.value(QStringLiteral("trace"));
     if (!trace.isEmpty())
         for (const QString& port : ports) {

@@ -12,6 +12,7 @@ std::atomic<int> g_first{0};
 std::atomic<int> g_count{0};
 std::atomic<int> g_stopAt{1};
 int g_wake[2] = {-1, -1};
+std::atomic<bool> g_keepStatus{false};
 
 // Only async-signal-safe calls: atomics, write, _exit.
 void onSignal(int number) {
@@ -58,6 +59,14 @@ int exitStatus() {
     return 128 + g_first.load();
 }
 
+void keepCommandStatus() {
+    g_keepStatus.store(true);
+}
+
+bool commandStatusKept() {
+    return g_keepStatus.load();
+}
+
 int wakeDescriptor() {
     return g_wake[0];
 }
@@ -66,6 +75,7 @@ void reset() {
     g_stop.store(false);
     g_first.store(0);
     g_count.store(0);
+    g_keepStatus.store(false);
     if (g_wake[0] >= 0) {
         char buffer[64];
         while (::read(g_wake[0], buffer, sizeof buffer) > 0) {

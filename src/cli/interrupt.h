@@ -24,6 +24,11 @@ int count();
 // The exit status for an interrupted command: 128 + the first signal.
 int exitStatus();
 
+// A command that answers the signals with an exit status of its own (the station ends with
+// a summary and 0 or 3) says so; the tool then keeps that status instead of exitStatus().
+void keepCommandStatus();
+bool commandStatusKept();
+
 // A descriptor that becomes readable at every signal, for a poll loop or a
 // QSocketNotifier that must wake up when one arrives; -1 before install().
 int wakeDescriptor();

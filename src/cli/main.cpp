@@ -50,7 +50,9 @@ int main(int argc, char* argv[]) {
     programmer::cli::Environment env = programmer::cli::Environment::standard();
     const int code = programmer::cli::runCli(QCoreApplication::arguments(), env);
     // An interrupted command ends with 128 + the signal, as a shell expects, even one that
-    // had nothing left to stop.
-    return programmer::cli::interrupt::firstSignal() != 0 ? programmer::cli::interrupt::exitStatus()
-                                                          : code;
+    // had nothing left to stop; a command that answers signals itself keeps its own status.
+    namespace interrupt = programmer::cli::interrupt;
+    return interrupt::firstSignal() != 0 && !interrupt::commandStatusKept()
+               ? interrupt::exitStatus()
+               : code;
 }

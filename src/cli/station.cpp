@@ -31,7 +31,7 @@ constexpr int kImageBytes = int(image::kImageSize);
 // The second signal stops the running exchanges: the link gives up at its next byte once
 // it watches the flag that interrupt::install() sets at that signal.
 void stopAtSecondSignal(link::SerialLink& link) {
-    static_cast<void>(link);
+    link.setStopFlag(&interrupt::stopFlag());
 }
 
 int differingBytes(const image::Image& a, const image::Image& b) {
@@ -79,6 +79,7 @@ Station::~Station() {
 
 int Station::run() {
     interrupt::install(2);
+    interrupt::keepCommandStatus();
     if (interrupt::wakeDescriptor() >= 0) {
         m_signals =
             std::make_unique<QSocketNotifier>(interrupt::wakeDescriptor(), QSocketNotifier::Read);
