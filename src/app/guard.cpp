@@ -6,6 +6,7 @@
 #include "link/serial_link.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace programmer::app {
 
@@ -21,6 +22,10 @@ QString currentErrorMessage() {
     } catch (...) {
         return {};
     }
+}
+
+void failCommand(const QString& message) {
+    throw std::runtime_error(message.toStdString());
 }
 
 bool guarded(UiSeams& seams, QWidget* parent, const std::function<void()>& command) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "file/result.h"
+
 #include <QString>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 class QWidget;
 namespace programmer::app {
@@ -17,5 +21,23 @@ bool guarded(UiSeams& seams, QWidget* parent, const std::function<void()>& comma
 // The text the error box shows for the exception being handled: the port's or the
 // transfer's own message, what() of any other std::exception, empty for anything else.
 QString currentErrorMessage();
+
+// The window's report of a failed file operation: the command ends there, and the error
+// box shows the message, which names the file.
+[[noreturn]] void failCommand(const QString& message);
+
+// Ends the command when a file operation failed.
+inline void require(const file::Result<void, QString>& result) {
+    if (!result)
+        failCommand(result.error());
+}
+
+// The value of a file operation, or the command ends when it failed.
+template <typename T>
+requires(!std::is_void_v<T>) T require(file::Result<T, QString>&& result) {
+    if (!result)
+        failCommand(result.error());
+    return std::move(*result);
+}
 
 } // namespace programmer::app

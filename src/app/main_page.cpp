@@ -5,6 +5,7 @@
 #include "state_frame.h"
 #include "widgets.h"
 
+#include "image/controls.h"
 #include "image/settings.h"
 
 #include <QCheckBox>
@@ -50,7 +51,7 @@ QLineEdit* transmitDuration(QWidget* page, const image::MainState& initial) {
     namespace cap = image::captions;
     app::makeLabel(page, pages::caption(cap::kTransmitDuration), 368, 336);
     app::makeLabel(page, pages::caption(cap::kMinutes), 420, 356);
-    return app::makeEdit(page, QStringLiteral("Tr_len"), 368, 352, 49,
+    return app::makeEdit(page, app::fromUtf8(image::naming::kTransmitDuration), 368, 352, 49,
                          QString::fromStdString(initial.transmitMinutes));
 }
 
@@ -108,27 +109,23 @@ MainPage buildMainPage() {
     const image::MainState initial;
     const app::StateFrame stop = app::buildStateFrame(
         page, {QStringLiteral("Bevel4"), QRect(8, 140, 469, 137),
-               pages::caption(image::captions::kStopState), QStringLiteral("stop"), 161,
-               initial.stopLevels, QStringLiteral("S_"), initial.stopNoScan,
-               QStringLiteral("Stop_sleep"), QPoint(12, 256), initial.stopSleep});
+               pages::caption(image::captions::kStopState), image::naming::stopState(), 161,
+               initial.stopLevels, initial.stopNoScan, QPoint(12, 256), initial.stopSleep});
     const app::StateFrame transmit =
         app::buildStateFrame(page, {QStringLiteral("Bevel6"),
                                     QRect(8, 280, 469, 121),
                                     pages::caption(image::captions::kTransmitState),
-                                    QStringLiteral("tr"),
+                                    image::naming::transmitState(),
                                     301,
                                     initial.transmitLevels,
-                                    QString(),
                                     {},
-                                    QStringLiteral("Tx_sleep"),
                                     QPoint(368, 376),
                                     initial.transmitSleep});
     QLineEdit* duration = transmitDuration(page, initial);
     const app::StateFrame record = app::buildStateFrame(
         page, {QStringLiteral("Bevel5"), QRect(8, 404, 469, 137),
-               pages::caption(image::captions::kRecordState), QStringLiteral("wr"), 425,
-               initial.recordLevels, QStringLiteral("R_"), initial.recordNoScan,
-               QStringLiteral("Rec_sleep"), QPoint(12, 520), initial.recordSleep});
+               pages::caption(image::captions::kRecordState), image::naming::recordState(), 425,
+               initial.recordLevels, initial.recordNoScan, QPoint(12, 520), initial.recordSleep});
 
     // Tab order: the commands (0..6), the state frames (7..31) with TimeSync at 19, then
     // Button1 (32) and the progress bar, which takes no focus.

@@ -25,8 +25,6 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace programmer::app {
 
 namespace {
@@ -225,10 +223,8 @@ void MainWindow::SaveClick() {
         const QString name = app::withConfigSuffix(m_seams->saveFileName(this));
         if (name.isEmpty())
             return;
-        const QString error =
-            moveBytes([&](const auto& step) { return file::saveConfigFile(name, *image, step); });
-        if (!error.isEmpty())
-            throw std::runtime_error(error.toStdString());
+        app::require(
+            moveBytes([&](const auto& step) { return file::saveConfigFile(name, *image, step); }));
         m_seams->showDone(this);
     });
 }
@@ -241,11 +237,8 @@ void MainWindow::LoadClick() {
 
 void MainWindow::openConfigFile(const QString& path) {
     app::guarded(*m_seams, this, [&] {
-        const file::ImageLoad loaded =
-            moveBytes([&](const auto& step) { return file::loadConfigFile(path, step); });
-        if (!loaded.image)
-            throw std::runtime_error(loaded.error.toStdString());
-        showImage(*loaded.image);
+        showImage(app::require(
+            moveBytes([&](const auto& step) { return file::loadConfigFile(path, step); })));
     });
 }
 

@@ -2,8 +2,6 @@
 
 #include "port_list.h"
 
-#include "link/platform.h"
-
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -58,7 +56,7 @@ void PortSelector::fill(const QStringList& keep) {
         if (info.path.isEmpty())
             info.path = link::portPath(name);
         addItem(name);
-        setItemData(count() - 1, app::portTip(info, link::platform::accessProblem(info.path)),
+        setItemData(count() - 1, app::portTip(info, link::portAccessProblem(info.path)),
                     Qt::ToolTipRole);
     }
 }

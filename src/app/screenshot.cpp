@@ -21,14 +21,14 @@ QString twoDigits(int n) {
 
 // The picture is encoded in memory and written through the one save path, so a full disk
 // leaves no truncated PNG behind.
-QString grabInto(QWidget& window, const QDir& dir, const QString& name) {
+file::FileResult<void> grabInto(QWidget& window, const QDir& dir, const QString& name) {
     QCoreApplication::processEvents();
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!window.grab().save(&buffer, "PNG"))
-        return QStringLiteral("Не удалось построить снимок %1").arg(path);
+        return file::failure(QStringLiteral("Не удалось построить снимок %1").arg(path));
     return file::saveBytes(path, png);
 }
 
@@ -53,8 +53,8 @@ QString writeScreenshots(MainWindow& window, const QString& dirPath) {
         pages->setCurrentIndex(i);
         QWidget* page = pages->page(i);
         const QString pageName = twoDigits(i + 1) + QLatin1Char('-') + page->objectName();
-        if (QString error = grabInto(window, dir, pageName); !error.isEmpty())
-            return error;
+        if (const auto grabbed = grabInto(window, dir, pageName); !grabbed)
+            return grabbed.error();
         int tabsNumber = 0;
         for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
             ++tabsNumber;
@@ -67,8 +67,8 @@ QString writeScreenshots(MainWindow& window, const QString& dirPath) {
                 tabs->setCurrentIndex(t);
                 const QString name =
                     pageName + QLatin1Char('-') + tabsName + QLatin1Char('-') + twoDigits(t + 1);
-                if (QString error = grabInto(window, dir, name); !error.isEmpty())
-                    return error;
+                if (const auto grabbed = grabInto(window, dir, name); !grabbed)
+                    return grabbed.error();
             }
             tabs->setCurrentIndex(shown);
         }

@@ -29,23 +29,23 @@ StateFrame buildStateFrame(QWidget* page, const StateFrameShape& shape) {
 
     StateFrame frame;
     for (int n = 1; n <= 4; ++n) {
-        const QString digit = QString::number(n);
         const int top = shape.firstRowTop + (n - 1) * kRowStep;
         makeLabel(page, pages::caption(image::captions::levelRow(n)), kRowLabelLeft,
                   top + kLabelDrop);
-        frame.rows.push_back(makeCombo(page, QStringLiteral("Port%1_%2_st").arg(digit, shape.state),
+        frame.rows.push_back(makeCombo(page, QString::fromStdString(shape.names.level(n)),
                                        kLevelLeft, top, kLevelWidth, image::levelItems(),
                                        shape.levels[n - 1]));
-        if (!shape.noScanPrefix.isEmpty()) {
-            QCheckBox* noScan = makeCheck(page, shape.noScanPrefix + digit + QStringLiteral("ns"),
+        if (const std::string name = shape.names.noScan(n); !name.empty()) {
+            QCheckBox* noScan = makeCheck(page, QString::fromStdString(name),
                                           pages::caption(image::captions::noScan(n)), kNoScanLeft,
                                           top + (kComboHeight - kCheckHeight) / 2, kNoScanWidth);
             noScan->setChecked(shape.noScan[n - 1]);
             frame.rows.push_back(noScan);
         }
     }
-    frame.sleep = makeCheck(page, shape.sleepName, pages::caption(image::captions::kSleep),
-                            shape.sleepPos.x(), shape.sleepPos.y(), kSleepWidth);
+    frame.sleep = makeCheck(page, QString::fromStdString(shape.names.sleep),
+                            pages::caption(image::captions::kSleep), shape.sleepPos.x(),
+                            shape.sleepPos.y(), kSleepWidth);
     frame.sleep->setChecked(shape.sleep);
     return frame;
 }

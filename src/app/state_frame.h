@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/controls.h"
 #include "image/settings.h"
 
 #include <QPoint>
@@ -18,15 +19,13 @@ namespace programmer::app {
 // a heading, four rows "Выход 1 :" .. "Выход 4 :" each with a level list, optionally
 // a "Не сканировать вход n" box on each row, and a "Перейти в Sleep" box.
 struct StateFrameShape {
-    QString bevel;        // frame name, e.g. "Bevel4"
-    QRect rect;           // frame rectangle within the page
-    QString heading;      // e.g. "Состояние \"стоп\" : "
-    QString state;        // level list names are "Port" + n + "_" + state + "_st"
-    int firstRowTop = 0;  // top of the first level list; rows are 24 px apart
-    image::Levels levels; // initial level of each output
-    QString noScanPrefix; // no-scan boxes are prefix + n + "ns"; empty: none
-    std::array<bool, 4> noScan{};
-    QString sleepName; // the "Перейти в Sleep" box
+    QString bevel;                // frame name, e.g. "Bevel4"
+    QRect rect;                   // frame rectangle within the page
+    QString heading;              // e.g. "Состояние \"стоп\" : "
+    image::StateNaming names;     // of the level lists, the no-scan boxes and the sleep box
+    int firstRowTop = 0;          // top of the first level list; rows are 24 px apart
+    image::Levels levels;         // initial level of each output
+    std::array<bool, 4> noScan{}; // used when the frame has no-scan boxes
     QPoint sleepPos;
     bool sleep = false;
 };

@@ -54,8 +54,8 @@ BackupFile saveBackup(const QString& folder, const QString& name, const image::I
     QString path = dir.filePath(stem + kSuffix);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = dir.filePath(QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(kSuffix));
-    if (const QString error = file::saveConfigFile(path, image); !error.isEmpty())
-        return {{}, error};
+    if (const auto saved = file::saveConfigFile(path, image); !saved)
+        return {{}, saved.error()};
     return {QFileInfo(path).absoluteFilePath(), {}};
 }
 

@@ -1,6 +1,7 @@
 // Commands that talk to devices (ports, probe, clock, read, write, verify).
 
 #include "commands.h"
+#include "file_report.h"
 
 #include "adapter.h"
 #include "compare.h"
@@ -207,11 +208,7 @@ int readCommand(Invocation& call) {
             call.console,
             settingsToJson(decodedOnInitial(*image), call.isSet(QStringLiteral("compact"))),
             kSuccess);
-    if (const QString error = file::saveConfigFile(output, *image); !error.isEmpty()) {
-        call.console.error(error);
-        return kBadInput;
-    }
-    return kSuccess;
+    return fileOk(call.console, file::saveConfigFile(output, *image)) ? kSuccess : kBadInput;
 }
 
 int writeCommand(Invocation& call) {

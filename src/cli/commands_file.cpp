@@ -1,6 +1,7 @@
 // Commands on configurations without a device (encode, decode, dump, diff, check).
 
 #include "commands.h"
+#include "file_report.h"
 
 #include "compare.h"
 #include "settings_json.h"
@@ -35,13 +36,9 @@ int encodeCommand(Invocation& call) {
     }
     if (!acceptHeldValues(call.console, call.args[0], settings, unheldOf(call)))
         return kBadInput;
-    const QString error =
+    const auto saved =
         file::saveConfigFile(call.value(QStringLiteral("output")), image::encode(settings));
-    if (!error.isEmpty()) {
-        call.console.error(error);
-        return kBadInput;
-    }
-    return kSuccess;
+    return fileOk(call.console, saved) ? kSuccess : kBadInput;
 }
 
 int decodeCommand(Invocation& call) {
@@ -53,12 +50,10 @@ int decodeCommand(Invocation& call) {
             return kBadInput;
         }
     }
-    const file::ImageLoad loaded = file::loadConfigFile(call.args[0]);
-    if (!loaded.image) {
-        call.console.error(loaded.error);
+    const file::FileResult<image::Image> loaded = file::loadConfigFile(call.args[0]);
+    if (!fileOk(call.console, loaded))
         return kBadInput;
-    }
-    image::decode(*loaded.image, settings);
+    image::decode(*loaded, settings);
     return printOut(call.console, settingsToJson(settings, call.isSet(QStringLiteral("compact"))),
                     kSuccess);
 }

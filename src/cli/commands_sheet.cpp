@@ -1,6 +1,7 @@
 // The configuration sheet of a source as a PDF or as PNG pictures, one per page.
 
 #include "commands.h"
+#include "file_report.h"
 
 #include "sources.h"
 
@@ -54,8 +55,7 @@ int sheetCommand(Invocation& call) {
         }
         unheld = sheet::unheldValuesOf(settings);
     }
-    const Source source =
-        loadSource(call.console, call.args[0], call.session(), Unheld::Silently);
+    const Source source = loadSource(call.console, call.args[0], call.session(), Unheld::Silently);
     if (!source.image)
         return source.code;
 
@@ -63,19 +63,12 @@ int sheetCommand(Invocation& call) {
                                 QStringLiteral(PROGRAMMER_VERSION)};
     const sheet::SheetDocument document(sheet::buildSheet(*source.image, {}, head, unheld));
     if (suffix == kPdf) {
-        if (const QString error = file::saveBytes(output, document.pdf()); !error.isEmpty()) {
-            call.console.error(error);
-            return kBadInput;
-        }
-        return kSuccess;
+        return fileOk(call.console, file::saveBytes(output, document.pdf())) ? kSuccess : kBadInput;
     }
     const QList<QByteArray> pages = document.pngs();
     for (int page = 1; page <= pages.size(); ++page) {
-        const QString error = file::saveBytes(pagePictureName(output, page), pages[page - 1]);
-        if (!error.isEmpty()) {
-            call.console.error(error);
+        if (!fileOk(call.console, file::saveBytes(pagePictureName(output, page), pages[page - 1])))
             return kBadInput;
-        }
     }
     return kSuccess;
 }

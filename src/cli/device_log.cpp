@@ -54,12 +54,11 @@ QByteArray adapterJson(const std::optional<link::PortInfo>& adapter) {
 
 // A new file's name is durable only once its folder is.
 void syncFolderOf(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    const file::UniqueFd folder{
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder)
+        ::fsync(folder.get());
 }
 
 } // namespace
@@ -91,18 +90,13 @@ QByteArray recordLine(const DeviceRecord& record) {
            '\n';
 }
 
-DeviceLog::~DeviceLog() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 QString DeviceLog::open(const QString& path) {
     m_path = path;
     const bool existed = QFileInfo::exists(path);
-    std::string error;
-    m_fd = file::openLog(QFile::encodeName(path).toStdString(), error);
-    if (m_fd < 0)
-        return QStringLiteral("журнал «%1»: %2").arg(path, QString::fromStdString(error));
+    file::Result<file::UniqueFd> opened = file::openLog(QFile::encodeName(path).toStdString());
+    if (!opened)
+        return QStringLiteral("журнал «%1»: %2").arg(path, QString::fromStdString(opened.error()));
+    m_fd = std::move(*opened);
     if (!existed)
         syncFolderOf(path);
     return {};
@@ -118,20 +112,20 @@ QString DeviceLog::append(const QByteArray& line) const {
     // and processes land before or after it, never inside.
     ssize_t written = -1;
     do
-        written = ::write(m_fd, line.constData(), std::size_t(line.size()));
+        written = ::write(m_fd.get(), line.constData(), std::size_t(line.size()));
     while (written < 0 && errno == EINTR);
     if (written != ssize_t(line.size())) {
         const int error = written < 0 ? errno : ENOSPC;
         // A piece of a line (the disk filled up in the middle) is ended, so that the lines
         // after it stay whole lines of their own.
         if (written > 0) {
-            [[maybe_unused]] const ssize_t end = ::write(m_fd, "\n", 1);
+            [[maybe_unused]] const ssize_t end = ::write(m_fd.get(), "\n", 1);
         }
         return failure(error);
     }
     int synced = -1;
     do
-        synced = ::fsync(m_fd);
+        synced = ::fsync(m_fd.get());
     while (synced != 0 && errno == EINTR);
     return synced == 0 ? QString() : failure(errno);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file/unique_fd.h"
 #include "link/ports.h"
 
 #include <QByteArray>
@@ -41,13 +42,12 @@ QString logTime(const QDateTime& time);
 class DeviceLog {
 public:
     DeviceLog() = default;
-    ~DeviceLog();
     DeviceLog(const DeviceLog&) = delete;
     DeviceLog& operator=(const DeviceLog&) = delete;
 
     // Opens (or creates) the log; an empty string or a message that names the file.
     QString open(const QString& path);
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_fd.isOpen(); }
     QString path() const { return m_path; }
 
     // Appends one whole line and makes it durable; an empty string or the reason.
@@ -57,7 +57,7 @@ private:
     QString failure(int error) const;
 
     QString m_path;
-    int m_fd = -1;
+    file::UniqueFd m_fd;
 };
 
 } // namespace programmer::cli

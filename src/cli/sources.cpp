@@ -1,5 +1,6 @@
 #include "sources.h"
 
+#include "file_report.h"
 #include "settings_json.h"
 
 #include "file/config_file.h"
@@ -17,10 +18,10 @@ const QString kPortPrefix = QStringLiteral("port:");
 } // namespace
 
 QString loadSettingsFile(const QString& path, image::Settings& settings) {
-    const file::BytesResult json = file::loadBytes(path, kMaxSettingsBytes);
-    if (!json.bytes)
-        return json.error;
-    if (const QString error = applySettingsJson(*json.bytes, settings); !error.isEmpty())
+    const file::FileResult<QByteArray> json = file::loadBytes(path, kMaxSettingsBytes);
+    if (!json)
+        return json.error();
+    if (const QString error = applySettingsJson(*json, settings); !error.isEmpty())
         return QStringLiteral("файл настроек «%1»: %2").arg(path, error);
     return {};
 }
@@ -62,12 +63,10 @@ Source loadSource(Console& console, const QString& source, const SessionOptions&
             return {std::nullopt, kBadInput};
         return {image::encode(settings), kSuccess};
     }
-    const file::ImageLoad loaded = file::loadConfigFile(source);
-    if (!loaded.image) {
-        console.error(loaded.error);
+    const file::FileResult<image::Image> loaded = file::loadConfigFile(source);
+    if (!fileOk(console, loaded))
         return {std::nullopt, kBadInput};
-    }
-    return {loaded.image, kSuccess};
+    return {*loaded, kSuccess};
 }
 
 } // namespace programmer::cli

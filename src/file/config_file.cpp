@@ -12,31 +12,36 @@ std::string nativePath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-QString saveError(const QString& path, const QString& reason) {
-    return QStringLiteral("Не удалось сохранить файл «%1»: %2").arg(path, reason);
+Failure<QString> saveError(const QString& path, const std::string& reason) {
+    return failure(QStringLiteral("Не удалось сохранить файл «%1»: %2")
+                       .arg(path, QString::fromStdString(reason)));
 }
 
-QString loadError(const QString& path, const QString& reason) {
-    return QStringLiteral("Не удалось загрузить файл «%1»: %2").arg(path, reason);
+Failure<QString> loadError(const QString& path, const std::string& reason) {
+    return failure(QStringLiteral("Не удалось загрузить файл «%1»: %2")
+                       .arg(path, QString::fromStdString(reason)));
 }
 
 } // namespace
 
-QString saveBytes(const QString& path, const QByteArray& bytes) {
-    const std::string error =
+FileResult<void> saveBytes(const QString& path, const QByteArray& bytes) {
+    const Result<void> saved =
         saveFile(nativePath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    return error.empty() ? QString() : saveError(path, QString::fromStdString(error));
+    if (!saved)
+        return saveError(path, saved.error());
+    return {};
 }
 
-BytesResult loadBytes(const QString& path, qsizetype limit) {
-    const file::LoadResult loaded =
+FileResult<QByteArray> loadBytes(const QString& path, qsizetype limit) {
+    const Result<std::string> loaded =
         loadFile(nativePath(path), std::size_t(limit), SizeLimit::Whole);
-    if (!loaded.bytes)
-        return {std::nullopt, loadError(path, QString::fromStdString(loaded.error))};
-    return {QByteArray::fromStdString(*loaded.bytes), {}};
+    if (!loaded)
+        return loadError(path, loaded.error());
+    return QByteArray::fromStdString(*loaded);
 }
 
-QString saveConfigFile(const QString& path, const image::Image& image, const Progress& progress) {
+FileResult<void> saveConfigFile(const QString& path, const image::Image& image,
+                                const Progress& progress) {
     QByteArray bytes;
     bytes.reserve(qsizetype(image.size()));
     for (const std::uint8_t byte : image) {
@@ -47,23 +52,22 @@ QString saveConfigFile(const QString& path, const image::Image& image, const Pro
     return saveBytes(path, bytes);
 }
 
-ImageLoad loadConfigFile(const QString& path, const Progress& progress) {
-    const file::LoadResult loaded =
+FileResult<image::Image> loadConfigFile(const QString& path, const Progress& progress) {
+    const Result<std::string> loaded =
         loadFile(nativePath(path), image::kImageSize, SizeLimit::Prefix);
-    if (!loaded.bytes)
-        return {std::nullopt, loadError(path, QString::fromStdString(loaded.error))};
-    const std::string& bytes = *loaded.bytes;
+    if (!loaded)
+        return loadError(path, loaded.error());
+    const std::string& bytes = *loaded;
     if (bytes.size() < image::kImageSize)
-        return {std::nullopt, loadError(path, QStringLiteral("в нём %1 байт, а нужно %2")
-                                                  .arg(bytes.size())
-                                                  .arg(image::kImageSize))};
+        return loadError(path, "в нём " + std::to_string(bytes.size()) + " байт, а нужно " +
+                                   std::to_string(image::kImageSize));
     image::Image image{};
     for (std::size_t k = 0; k < image::kImageSize; ++k) {
         image[k] = static_cast<std::uint8_t>(bytes[k]);
         if (progress)
             progress();
     }
-    return {image, {}};
+    return image;
 }
 
 } // namespace programmer::file

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,152 +115,132 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // A new file beside `target`, under a name no one else uses; the umask applies.
-int createTemporary(const std::string& target, std::string& temporary) {
+UniqueFd createTemporary(const std::string& target, std::string& temporary) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     const std::string base = folderOf(target) + "/." + nameOf(target).substr(0, 200) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = base + std::to_string(random() % 1'000'000'000) + ".tmp";
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        UniqueFd fd{
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
+        if (fd || errno != EEXIST)
             return fd;
     }
     errno = EEXIST;
-    return -1;
+    return {};
+}
+
+Failure<std::string> systemFailure(int error) {
+    return failure(systemError(error));
 }
 
 } // namespace
 
-std::string writeTargetProblem(const std::string& path) {
+Result<void> checkWriteTarget(const std::string& path) {
     if (path.empty())
-        return "не задано имя файла";
-    return resolveTarget(path).problem;
+        return failure("не задано имя файла");
+    std::string problem = resolveTarget(path).problem;
+    if (!problem.empty())
+        return failure(std::move(problem));
+    return {};
 }
 
-std::string saveFile(const std::string& path, std::string_view bytes) {
+Result<void> saveFile(const std::string& path, std::string_view bytes) {
     if (path.empty())
-        return "не задано имя файла";
+        return failure("не задано имя файла");
     const Target target = resolveTarget(path);
     if (!target.problem.empty())
-        return target.problem;
+        return failure(target.problem);
 
     std::string temporary;
-    const int fd = createTemporary(target.path, temporary);
-    if (fd < 0)
-        return systemError(errno);
+    UniqueFd fd = createTemporary(target.path, temporary);
+    if (!fd)
+        return systemFailure(errno);
     const auto abandon = [&](int error) {
-        ::close(fd);
+        fd.reset();
         ::unlink(temporary.c_str());
-        return systemError(error);
+        return systemFailure(error);
     };
     if (target.mode) {
         // A replaced file keeps its permissions and, where allowed, its owner; a user who
         // is not the owner gets a file of his own, as any rewrite by him would.
-        [[maybe_unused]] const int owned = ::fchown(fd, target.owner, target.group);
-        if (::fchmod(fd, *target.mode) != 0)
+        [[maybe_unused]] const int owned = ::fchown(fd.get(), target.owner, target.group);
+        if (::fchmod(fd.get(), *target.mode) != 0)
             return abandon(errno);
     }
     // The bytes must be on the disk before the rename: a rename of a file whose data never
     // made it (no room, a size limit) would replace a good file with an empty one.
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)
         return abandon(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return systemError(error);
-    }
-    if (::rename(temporary.c_str(), target.path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return systemError(error);
-    }
+    if (!fd.close())
+        return abandon(errno);
+    if (::rename(temporary.c_str(), target.path.c_str()) != 0)
+        return abandon(errno);
     // The rename itself should survive a power cut too; a folder that cannot be synced
     // (some network file systems) still holds the file.
-    if (const int folder =
-            ::open(folderOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    if (const UniqueFd folder{
+            ::open(folderOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)})
+        ::fsync(folder.get());
     return {};
 }
 
-LoadResult loadFile(const std::string& path, std::size_t limit, SizeLimit mode) {
+Result<std::string> loadFile(const std::string& path, std::size_t limit, SizeLimit mode) {
     if (path.empty())
-        return {std::nullopt, "не задано имя файла"};
+        return failure("не задано имя файла");
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ELOOP)
-            return {std::nullopt, "символические ссылки образуют петлю"};
-        return {std::nullopt, systemError(errno)};
+            return failure("символические ссылки образуют петлю");
+        return systemFailure(errno);
     }
     if (!S_ISREG(st.st_mode))
-        return {std::nullopt, kindOf(st.st_mode)};
-    const auto tooLarge = [&] {
-        return LoadResult{std::nullopt, "файл больше " + std::to_string(limit) + " байт"};
-    };
+        return failure(kindOf(st.st_mode));
+    const auto tooLarge = [&] { return failure("файл больше " + std::to_string(limit) + " байт"); };
     if (mode == SizeLimit::Whole && std::size_t(st.st_size) > limit)
         return tooLarge();
 
     // Non-blocking: should the name have been swapped for a FIFO since the check, the open
     // still returns at once and the check below refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {std::nullopt, systemError(errno)};
+    const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (!fd)
+        return systemFailure(errno);
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        const int error = errno;
-        ::close(fd);
-        return {std::nullopt,
-                S_ISREG(opened.st_mode) ? systemError(error) : kindOf(opened.st_mode)};
-    }
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return failure(S_ISREG(opened.st_mode) ? systemError(errno) : kindOf(opened.st_mode));
     // One byte more than allowed tells a file that grew past the limit since the check.
     const std::size_t wanted = mode == SizeLimit::Whole ? limit + 1 : limit;
     std::string bytes(wanted, '\0');
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t count = ::read(fd, bytes.data() + got, wanted - got);
+        const ssize_t count = ::read(fd.get(), bytes.data() + got, wanted - got);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            return {std::nullopt, systemError(error)};
+            return systemFailure(errno);
         }
         if (count == 0)
             break;
         got += std::size_t(count);
     }
-    ::close(fd);
     if (mode == SizeLimit::Whole && got > limit)
         return tooLarge();
     bytes.resize(got);
-    return {std::move(bytes), {}};
+    return bytes;
 }
 
-int openLog(const std::string& path, std::string& error, bool truncate) {
-    error = writeTargetProblem(path);
-    if (!error.empty())
-        return -1;
+Result<UniqueFd> openLog(const std::string& path, bool truncate) {
+    if (const Result<void> checked = checkWriteTarget(path); !checked)
+        return failure(checked.error());
     // Non-blocking, so a FIFO put in its place since the check cannot hold the open.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) {
-        error = systemError(errno);
-        return -1;
-    }
+    UniqueFd fd{::open(path.c_str(),
+                       O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)};
+    if (!fd)
+        return systemFailure(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISREG(st.st_mode) ? systemError(errno) : kindOf(st.st_mode);
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, O_APPEND);
-    if (truncate && ::ftruncate(fd, 0) != 0) {
-        error = systemError(errno);
-        ::close(fd);
-        return -1;
-    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return failure(S_ISREG(st.st_mode) ? systemError(errno) : kindOf(st.st_mode));
+    ::fcntl(fd.get(), F_SETFL, O_APPEND);
+    if (truncate && ::ftruncate(fd.get(), 0) != 0)
+        return systemFailure(errno);
     return fd;
 }
 

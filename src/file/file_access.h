@@ -3,9 +3,10 @@
 // The one save path and the one load path of every file the programs write or read: the
 // window, the command-line tool and the device emulator. Standard C++ and POSIX only.
 
+#include "file/result.h"
+#include "file/unique_fd.h"
+
 #include <cstddef>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,22 +14,16 @@ namespace programmer::file {
 
 // Why a path cannot be used as a file to write: it names a directory, a FIFO, a socket, a
 // device node, or a chain of symbolic links that loops or ends at one of these; or its
-// folder is missing. Empty when it is a regular file or one can be created there. A
+// folder is missing. Succeeds when it is a regular file or one can be created there. A
 // symbolic link to a regular file (or to a free name in an existing folder) is followed.
-std::string writeTargetProblem(const std::string& path);
+Result<void> checkWriteTarget(const std::string& path);
 
 // Writes `bytes` as the whole content of `path`: a new file next to the target is written,
 // flushed to the disk and checked, then renamed over the target, so that on any failure
 // (no room, a file size limit, an I/O error) a file that was there is left exactly as it
 // was and nothing is left beside it. A symbolic link is kept and the file it ends at is
-// replaced; a replaced file keeps its permissions. Returns an empty string on success,
-// otherwise the reason.
-std::string saveFile(const std::string& path, std::string_view bytes);
-
-struct LoadResult {
-    std::optional<std::string> bytes; // set on success
-    std::string error;                // the reason otherwise
-};
+// replaced; a replaced file keeps its permissions.
+Result<void> saveFile(const std::string& path, std::string_view bytes);
 
 enum class SizeLimit {
     Prefix, // read the first `limit` bytes; a longer file is fine
@@ -37,10 +32,10 @@ enum class SizeLimit {
 
 // Reads a regular file. Anything else (a FIFO, a device node, a directory, a socket, a
 // link loop) is refused before it is opened for reading, so a load never blocks.
-LoadResult loadFile(const std::string& path, std::size_t limit, SizeLimit mode);
+Result<std::string> loadFile(const std::string& path, std::size_t limit, SizeLimit mode);
 
 // Opens `path` for appending (created when missing; emptied first when `truncate`), after
-// the same checks as a save. Returns the descriptor, or -1 with the reason in `error`.
-int openLog(const std::string& path, std::string& error, bool truncate = false);
+// the same checks as a save. Hands back the open descriptor.
+Result<UniqueFd> openLog(const std::string& path, bool truncate = false);
 
 } // namespace programmer::file

@@ -63,6 +63,16 @@ TransitionNaming simpleInput(int input) {
 AlarmNaming alarmPage(int k) {
     return {"Alrm" + std::to_string(k), alarm(k)};
 }
+
+StateNaming stopState() {
+    return {"stop", "S_", "Stop_sleep"};
+}
+StateNaming transmitState() {
+    return {"tr", "", "Tx_sleep"};
+}
+StateNaming recordState() {
+    return {"wr", "R_", "Rec_sleep"};
+}
 } // namespace naming
 
 std::string TransitionNaming::time(bool rise) const {
@@ -73,6 +83,13 @@ std::string TransitionNaming::action(bool rise) const {
 }
 std::string TransitionNaming::enable(bool rise) const {
     return enablePrefix.empty() ? std::string() : enablePrefix + naming::side(rise);
+}
+
+std::string StateNaming::level(int n) const {
+    return "Port" + std::to_string(n) + "_" + state + "_st";
+}
+std::string StateNaming::noScan(int n) const {
+    return noScanPrefix.empty() ? std::string() : noScanPrefix + std::to_string(n) + "ns";
 }
 
 std::string AlarmNaming::enable() const {
@@ -159,27 +176,27 @@ private:
 void mainPage(Table& t, MainState& m) {
     t.at = {cap::page(0)};
     t.at.heading = cap::kStopState;
+    const StateNaming stop = naming::stopState();
     for (int n = 1; n <= 4; ++n) {
-        const std::string digit = std::to_string(n);
-        t.list("Port" + digit + "_stop_st", m.stopLevels[n - 1], levelItems(), cap::levelRow(n));
-        t.check("S_" + digit + "ns", m.stopNoScan[n - 1], cap::noScan(n));
+        t.list(stop.level(n), m.stopLevels[n - 1], levelItems(), cap::levelRow(n));
+        t.check(stop.noScan(n), m.stopNoScan[n - 1], cap::noScan(n));
     }
-    t.check("Stop_sleep", m.stopSleep, cap::kSleep);
+    t.check(stop.sleep, m.stopSleep, cap::kSleep);
 
     t.at.heading = cap::kTransmitState;
+    const StateNaming transmit = naming::transmitState();
     for (int n = 1; n <= 4; ++n)
-        t.list("Port" + std::to_string(n) + "_tr_st", m.transmitLevels[n - 1], levelItems(),
-               cap::levelRow(n));
-    t.edit("Tr_len", m.transmitMinutes, cap::kTransmitDuration, cap::kMinutes);
-    t.check("Tx_sleep", m.transmitSleep, cap::kSleep);
+        t.list(transmit.level(n), m.transmitLevels[n - 1], levelItems(), cap::levelRow(n));
+    t.edit(naming::kTransmitDuration, m.transmitMinutes, cap::kTransmitDuration, cap::kMinutes);
+    t.check(transmit.sleep, m.transmitSleep, cap::kSleep);
 
     t.at.heading = cap::kRecordState;
+    const StateNaming record = naming::recordState();
     for (int n = 1; n <= 4; ++n) {
-        const std::string digit = std::to_string(n);
-        t.list("Port" + digit + "_wr_st", m.recordLevels[n - 1], levelItems(), cap::levelRow(n));
-        t.check("R_" + digit + "ns", m.recordNoScan[n - 1], cap::noScan(n));
+        t.list(record.level(n), m.recordLevels[n - 1], levelItems(), cap::levelRow(n));
+        t.check(record.noScan(n), m.recordNoScan[n - 1], cap::noScan(n));
     }
-    t.check("Rec_sleep", m.recordSleep, cap::kSleep);
+    t.check(record.sleep, m.recordSleep, cap::kSleep);
 }
 
 // The mode list, then the tabs of the normal, the frequency and the packet mode.

@@ -83,6 +83,17 @@ struct AlarmNaming {
     std::string action() const;
 };
 
+// The names of a device-state frame of the main page: with state "stop" the level lists
+// Port1_stop_st .. Port4_stop_st; with no-scan prefix "S_" the boxes S_1ns .. S_4ns; and
+// the "Перейти в Sleep" box, e.g. Stop_sleep.
+struct StateNaming {
+    std::string state;
+    std::string noScanPrefix; // empty in a frame without no-scan boxes
+    std::string sleep;
+    std::string level(int n) const;  // n = 1..4
+    std::string noScan(int n) const; // empty in a frame without no-scan boxes
+};
+
 // The name of every settings control of the form, so that the pages and the table above
 // use the same names: renaming a control here renames it on its page and in the table.
 namespace naming {
@@ -101,6 +112,12 @@ TransitionNaming input2Events12Tab();    // P2
 TransitionNaming input2Events34Tab();    // P21, Enable21
 TransitionNaming simpleInput(int input); // input 3 or 4: P3, P4
 AlarmNaming alarmPage(int k);            // k = 1..5
+
+// The main page's device-state frames and the transmit duration.
+StateNaming stopState();     // Port1_stop_st, S_1ns, Stop_sleep
+StateNaming transmitState(); // Port1_tr_st, Tx_sleep
+StateNaming recordState();   // Port1_wr_st, R_1ns, Rec_sleep
+inline constexpr std::string_view kTransmitDuration = "Tr_len";
 
 // Input 1: the mode list, the frequency band and its two events, the packet limits.
 inline constexpr std::string_view kInput1Mode = "Port1_mode";

@@ -1,5 +1,7 @@
 #include "link/ports.h"
 
+#include "link/platform.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -23,6 +25,10 @@ QList<PortInfo> systemPorts() {
     std::sort(ports.begin(), ports.end(),
               [](const PortInfo& a, const PortInfo& b) { return a.name < b.name; });
     return ports;
+}
+
+QString portAccessProblem(const QString& path) {
+    return platform::accessProblem(path);
 }
 
 QString portPath(const QString& name) {

@@ -34,4 +34,9 @@ QString portPath(const QString& name);
 // port name ("ttyUSB0", "pts/3").
 QString portArgument(const QString& name);
 
+// Why the current user may not open the port at `path` for reading and writing, in plain
+// words with the remedy (for a group-owned device: the group to join); empty when nothing
+// stands in the way or the reason is not known.
+QString portAccessProblem(const QString& path);
+
 } // namespace programmer::link

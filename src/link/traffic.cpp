@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace programmer::link {
 namespace {
@@ -31,16 +32,13 @@ QByteArray timestamp(double ms) {
 } // namespace
 
 TraceFile::TraceFile(const QString& path) : m_path(path) {
-    std::string error;
-    m_fd = file::openLog(QFile::encodeName(path).toStdString(), error, true);
-    if (m_fd < 0)
+    file::Result<file::UniqueFd> opened =
+        file::openLog(QFile::encodeName(path).toStdString(), true);
+    if (opened)
+        m_fd = std::move(*opened);
+    else
         m_error = QStringLiteral("Не удалось открыть файл трассировки «%1»: %2")
-                      .arg(path, QString::fromStdString(error));
-}
-
-TraceFile::~TraceFile() {
-    if (m_fd >= 0)
-        ::close(m_fd);
+                      .arg(path, QString::fromStdString(opened.error()));
 }
 
 QByteArray TraceFile::format(double ms, Direction direction, const QByteArray& chunk) {
@@ -58,10 +56,10 @@ void TraceFile::note(double ms, const QString& text) {
 // One write per line, so that the file is whole up to the last line even when the
 // program is stopped. The first failure is kept for the caller to report.
 void TraceFile::append(const QByteArray& line) {
-    if (m_fd < 0 || !m_error.isEmpty())
+    if (!m_fd || !m_error.isEmpty())
         return;
     const QByteArray text = line + '\n';
-    const ssize_t written = ::write(m_fd, text.constData(), std::size_t(text.size()));
+    const ssize_t written = ::write(m_fd.get(), text.constData(), std::size_t(text.size()));
     if (written != text.size())
         m_error =
             QStringLiteral("Не удалось записать файл трассировки «%1»: %2")

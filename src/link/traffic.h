@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file/unique_fd.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,11 +34,10 @@ class TraceFile : public TrafficTap {
 public:
     // Opens the file; on failure isOpen() is false and error() says why.
     explicit TraceFile(const QString& path);
-    ~TraceFile() override;
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_fd.isOpen(); }
     // Why the file could not be opened or a line could not be written; empty when all is well.
     QString error() const { return m_error; }
 
@@ -50,7 +51,7 @@ private:
     void append(const QByteArray& line);
 
     QString m_path;
-    int m_fd = -1;
+    file::UniqueFd m_fd;
     QString m_error;
 };
 

@@ -113,7 +113,7 @@ void TestWindowOnDisplay::titlesAsTheWindowManagerReadsThem() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("start.cff"));
     if (loadable)
-        QCOMPARE(file::saveConfigFile(path, initialFormImage()), QString());
+        QVERIFY(file::saveConfigFile(path, initialFormImage()).ok());
 
     QProcess program;
     program.start(QStringLiteral(PROGRAMMER_PATH), {path});

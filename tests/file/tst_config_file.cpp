@@ -61,9 +61,10 @@ private slots:
             writeAll(path, QByteArray(oldSize, 'x'));
 
         int calls = 0;
-        const QString error = file::saveConfigFile(path, patternImage(), [&] { ++calls; });
+        const file::FileResult<void> saved =
+            file::saveConfigFile(path, patternImage(), [&] { ++calls; });
 
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
         QCOMPARE(readAll(path), bytesOf(patternImage()));
         QCOMPARE(calls, 256);
         // No temporary file is left behind.
@@ -96,7 +97,9 @@ private slots:
         QString error;
         {
             FileSizeLimit limit(100);
-            error = file::saveConfigFile(path, patternImage());
+            const file::FileResult<void> saved = file::saveConfigFile(path, patternImage());
+            QVERIFY(!saved);
+            error = saved.error();
         }
 
         QVERIFY(!error.isEmpty());
@@ -120,11 +123,11 @@ private slots:
         writeAll(path, bytesOf(patternImage()) + QByteArray(extra, '\xAA'));
 
         int calls = 0;
-        const file::ImageLoad result = file::loadConfigFile(path, [&] { ++calls; });
+        const file::FileResult<image::Image> result = file::loadConfigFile(path, [&] { ++calls; });
 
-        QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
-        QVERIFY(result.image.has_value());
-        QCOMPARE(bytesOf(*result.image), bytesOf(patternImage()));
+        QVERIFY2(result.error().isEmpty(), qPrintable(result.error()));
+        QVERIFY(result.ok());
+        QCOMPARE(bytesOf(*result), bytesOf(patternImage()));
         QCOMPARE(calls, 256);
     }
 
@@ -143,26 +146,26 @@ private slots:
             writeAll(path, QByteArray(size, '\x01'));
 
         int calls = 0;
-        const file::ImageLoad result = file::loadConfigFile(path, [&] { ++calls; });
+        const file::FileResult<image::Image> result = file::loadConfigFile(path, [&] { ++calls; });
 
-        QVERIFY(!result.image.has_value());
-        QVERIFY2(result.error.contains(path), qPrintable(result.error));
-        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().contains(path), qPrintable(result.error()));
+        QVERIFY2(result.error().contains(reason), qPrintable(result.error()));
         QCOMPARE(calls, 0);
     }
 
     void loadRefusesADirectory() {
-        const file::ImageLoad result = file::loadConfigFile(dirPath());
-        QVERIFY(!result.image.has_value());
-        QVERIFY2(result.error.contains(dirPath()), qPrintable(result.error));
+        const file::FileResult<image::Image> result = file::loadConfigFile(dirPath());
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error().contains(dirPath()), qPrintable(result.error()));
     }
 
     void savedFileLoadsBack() {
         const QString path = filePath(QStringLiteral("round.cff"));
-        QVERIFY(file::saveConfigFile(path, patternImage()).isEmpty());
-        const file::ImageLoad result = file::loadConfigFile(path);
-        QVERIFY(result.image.has_value());
-        QVERIFY(*result.image == patternImage());
+        QVERIFY(file::saveConfigFile(path, patternImage()).ok());
+        const file::FileResult<image::Image> result = file::loadConfigFile(path);
+        QVERIFY(result.ok());
+        QVERIFY(*result == patternImage());
     }
 
 private:

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace programmer;
 
@@ -39,11 +41,14 @@ private slots:
         const QStringList before = folderState(m_dir->path());
         QElapsedTimer timer;
         timer.start();
-        const std::string error = file::saveFile(native(m_dir->filePath(name)), "bytes");
+        const file::Result<void> saved = file::saveFile(native(m_dir->filePath(name)), "bytes");
         QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(!saved);
+        const std::string& error = saved.error();
         QVERIFY2(QString::fromStdString(error).contains(reason), error.c_str());
-        QCOMPARE(QString::fromStdString(file::writeTargetProblem(native(m_dir->filePath(name)))),
-                 QString::fromStdString(error));
+        const file::Result<void> checked = file::checkWriteTarget(native(m_dir->filePath(name)));
+        QVERIFY(!checked);
+        QCOMPARE(QString::fromStdString(checked.error()), QString::fromStdString(error));
         QCOMPARE(folderState(m_dir->path()), before);
     }
 
@@ -53,11 +58,11 @@ private slots:
         QFETCH(QString, reason);
         QElapsedTimer timer;
         timer.start();
-        const file::LoadResult loaded =
+        const file::Result<std::string> loaded =
             file::loadFile(native(m_dir->filePath(name)), 256, file::SizeLimit::Prefix);
         QVERIFY(timer.elapsed() < 1000);
-        QVERIFY(!loaded.bytes);
-        QVERIFY2(QString::fromStdString(loaded.error).contains(reason), loaded.error.c_str());
+        QVERIFY(!loaded.ok());
+        QVERIFY2(QString::fromStdString(loaded.error()).contains(reason), loaded.error().c_str());
     }
 
     // No room for the new bytes (a file size limit stands in for a full disk): the old file
@@ -70,7 +75,9 @@ private slots:
         std::string error;
         {
             FileSizeLimit limit(100);
-            error = file::saveFile(native(path), std::string(256, '\x01'));
+            const file::Result<void> saved = file::saveFile(native(path), std::string(256, '\x01'));
+            QVERIFY(!saved);
+            error = saved.error();
         }
         QVERIFY(!error.empty());
         QCOMPARE(readFile(path), old);
@@ -85,7 +92,8 @@ private slots:
         QVERIFY(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup));
         QVERIFY(QFile::link(QStringLiteral("real.cff"), link));
-        QCOMPARE(file::saveFile(native(link), "new bytes"), std::string());
+        const file::Result<void> saved = file::saveFile(native(link), "new bytes");
+        QVERIFY2(saved.ok(), saved.error().c_str());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(real), QByteArray("new bytes"));
         struct stat st {};
@@ -94,8 +102,10 @@ private slots:
     }
 
     void saveNamesAMissingFolder() {
-        const std::string error =
+        const file::Result<void> saved =
             file::saveFile(native(m_dir->filePath(QStringLiteral("no/such.cff"))), "x");
+        QVERIFY(!saved);
+        const std::string& error = saved.error();
         QVERIFY2(QString::fromStdString(error).contains(QStringLiteral("каталог")), error.c_str());
     }
 
@@ -103,35 +113,85 @@ private slots:
     void saveTakesTheLongestName() {
         const QString path = m_dir->filePath(QString(250, QLatin1Char('c')));
         QVERIFY(writeFile(path, "old"));
-        QCOMPARE(file::saveFile(native(path), "new"), std::string());
+        const file::Result<void> saved = file::saveFile(native(path), "new");
+        QVERIFY2(saved.ok(), saved.error().c_str());
         QCOMPARE(readFile(path), QByteArray("new"));
     }
 
     void wholeLoadRefusesAFileOverItsLimit() {
         const QString path = m_dir->filePath(QStringLiteral("big.json"));
         QVERIFY(writeFile(path, QByteArray(2 * 1024 * 1024, ' ')));
-        const file::LoadResult refused =
+        const file::Result<std::string> refused =
             file::loadFile(native(path), 1024 * 1024, file::SizeLimit::Whole);
-        QVERIFY(!refused.bytes);
-        QVERIFY2(refused.error.find("1048576") != std::string::npos, refused.error.c_str());
-        const file::LoadResult prefix = file::loadFile(native(path), 256, file::SizeLimit::Prefix);
-        QVERIFY(prefix.bytes);
-        QCOMPARE(prefix.bytes->size(), std::size_t(256));
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().find("1048576") != std::string::npos, refused.error().c_str());
+        const file::Result<std::string> prefix =
+            file::loadFile(native(path), 256, file::SizeLimit::Prefix);
+        QVERIFY(prefix);
+        QCOMPARE(prefix->size(), std::size_t(256));
     }
 
     void logIsAppendedOrStartedAfresh() {
         const QString path = m_dir->filePath(QStringLiteral("trace.log"));
         QVERIFY(writeFile(path, "old\n"));
-        std::string error;
         for (const bool truncate : {false, true}) {
-            const int fd = file::openLog(native(path), error, truncate);
-            QVERIFY2(fd >= 0, error.c_str());
-            QCOMPARE(::write(fd, "new\n", 4), ssize_t(4));
-            ::close(fd);
+            const file::Result<file::UniqueFd> fd = file::openLog(native(path), truncate);
+            QVERIFY2(fd.ok(), fd.error().c_str());
+            QVERIFY(fd->isOpen());
+            QCOMPARE(::write(fd->get(), "new\n", 4), ssize_t(4));
         }
         QCOMPARE(readFile(path), QByteArray("new\n"));
-        QCOMPARE(file::openLog(native(m_dir->filePath(QStringLiteral("fifo.cff"))), error), -1);
-        QVERIFY(!error.empty());
+        const file::Result<file::UniqueFd> fifo =
+            file::openLog(native(m_dir->filePath(QStringLiteral("fifo.cff"))));
+        QVERIFY(!fifo);
+        QVERIFY(!fifo.error().empty());
+    }
+
+    // A descriptor has one owner at a time and is closed exactly once, when its owner goes.
+    void descriptorOwnerClosesOnce() {
+        const auto isOpen = [](int fd) { return ::fcntl(fd, F_GETFD) != -1; };
+        int raw = -1;
+        {
+            file::UniqueFd first{::open("/dev/null", O_RDONLY | O_CLOEXEC)};
+            raw = first.get();
+            QVERIFY(first.isOpen());
+            file::UniqueFd second = std::move(first);
+            QVERIFY(!first.isOpen());
+            QCOMPARE(second.get(), raw);
+            QVERIFY(isOpen(raw));
+        }
+        QVERIFY(!isOpen(raw));
+
+        file::UniqueFd kept{::open("/dev/null", O_RDONLY | O_CLOEXEC)};
+        raw = kept.release();
+        QVERIFY(!kept.isOpen());
+        QVERIFY(isOpen(raw));
+        kept.reset(raw);
+        QCOMPARE(kept.get(), raw);
+        kept.reset();
+        QVERIFY(!isOpen(raw));
+
+        file::UniqueFd closed{::open("/dev/null", O_RDONLY | O_CLOEXEC)};
+        raw = closed.get();
+        QVERIFY(closed.close());
+        QVERIFY(!closed.isOpen());
+        QVERIFY(!isOpen(raw));
+        QVERIFY(closed.close()); // nothing left to close
+    }
+
+    void resultHoldsAValueOrTheReason() {
+        const file::Result<int> value = 7;
+        QVERIFY(value.ok());
+        QCOMPARE(*value, 7);
+        QVERIFY(value.error().empty());
+        const file::Result<int> refused = file::failure("no");
+        QVERIFY(!refused);
+        QCOMPARE(refused.error(), std::string("no"));
+        const file::Result<void> done;
+        QVERIFY(done.ok());
+        const file::Result<void, QString> failed = file::failure(QStringLiteral("нет"));
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.error(), QStringLiteral("нет"));
     }
 
 private:

@@ -5,55 +5,50 @@
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace programmer::emulator {
 
-std::optional<Memory> loadMemory(const std::string& path, std::string& error) {
+file::Result<Memory> loadMemory(const std::string& path) {
     Memory memory{};
     if (path.empty())
         return memory;
-    const file::LoadResult loaded = file::loadFile(path, memory.size(), file::SizeLimit::Prefix);
-    if (!loaded.bytes) {
-        error = path + ": " + loaded.error;
-        return std::nullopt;
-    }
-    if (loaded.bytes->size() < memory.size()) {
-        error = path + ": " + std::to_string(loaded.bytes->size()) + " bytes, the memory needs " +
-                std::to_string(memory.size());
-        return std::nullopt;
-    }
-    std::copy_n(loaded.bytes->begin(), memory.size(), memory.begin());
+    const file::Result<std::string> loaded =
+        file::loadFile(path, memory.size(), file::SizeLimit::Prefix);
+    if (!loaded)
+        return file::failure(path + ": " + loaded.error());
+    if (loaded->size() < memory.size())
+        return file::failure(path + ": " + std::to_string(loaded->size()) +
+                             " bytes, the memory needs " + std::to_string(memory.size()));
+    std::copy_n(loaded->begin(), memory.size(), memory.begin());
     return memory;
 }
 
-std::string dumpTargetProblem(const std::string& path) {
+file::Result<void> checkDumpTarget(const std::string& path) {
     if (path.empty())
         return {};
-    const std::string problem = file::writeTargetProblem(path);
-    return problem.empty() ? problem : path + ": " + problem;
+    if (const file::Result<void> checked = file::checkWriteTarget(path); !checked)
+        return file::failure(path + ": " + checked.error());
+    return {};
 }
 
-std::string dumpMemory(const std::string& path, const Memory& memory) {
+file::Result<void> dumpMemory(const std::string& path, const Memory& memory) {
     return file::saveFile(
         path, std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
 }
 
-ByteLog::~ByteLog() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-bool ByteLog::open(const std::string& path, std::string& error) {
+file::Result<void> ByteLog::open(const std::string& path) {
     if (path.empty())
-        return true;
-    m_fd = file::openLog(path, error);
-    if (m_fd < 0)
-        error = path + ": " + error;
-    return m_fd >= 0;
+        return {};
+    file::Result<file::UniqueFd> opened = file::openLog(path);
+    if (!opened)
+        return file::failure(path + ": " + opened.error());
+    m_fd = std::move(*opened);
+    return {};
 }
 
 void ByteLog::append(std::uint8_t byte) {
-    if (m_fd >= 0 && ::write(m_fd, &byte, 1) != 1)
+    if (m_fd && ::write(m_fd.get(), &byte, 1) != 1)
         std::perror("device-emulator: log");
 }
 

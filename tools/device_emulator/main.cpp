@@ -12,6 +12,7 @@
 #include <sys/prctl.h>
 
 using namespace programmer::emulator;
+namespace file = programmer::file;
 
 namespace {
 
@@ -61,28 +62,25 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGTERM); // a crashed test or tool leaves no emulator behind
 
     // Every file is checked before the port is named: a bad one ends the emulator at once.
-    std::string error;
-    const auto memory = loadMemory(options->memoryFile, error);
+    const file::Result<Memory> memory = loadMemory(options->memoryFile);
     if (!memory)
-        return refuse(error);
-    error = dumpTargetProblem(options->dumpFile);
-    if (!error.empty())
-        return refuse(error);
+        return refuse(memory.error());
+    if (const file::Result<void> dump = checkDumpTarget(options->dumpFile); !dump)
+        return refuse(dump.error());
     ByteLog log;
-    if (!log.open(options->logFile, error))
-        return refuse(error);
+    if (const file::Result<void> opened = log.open(options->logFile); !opened)
+        return refuse(opened.error());
 
     DeviceModel device(*options, *memory);
     if (!options->dumpFile.empty())
         device.onImageWritten = [&](const Memory& written) {
-            const std::string problem = dumpMemory(options->dumpFile, written);
-            if (!problem.empty())
+            if (const file::Result<void> dumped = dumpMemory(options->dumpFile, written); !dumped)
                 std::fprintf(stderr, "device-emulator: %s: %s\n", options->dumpFile.c_str(),
-                             problem.c_str());
+                             dumped.error().c_str());
         };
 
     PtyLine line;
-    if (!line.open(error)) {
+    if (std::string error; !line.open(error)) {
         std::fprintf(stderr, "device-emulator: %s\n", error.c_str());
         return 1;
     }

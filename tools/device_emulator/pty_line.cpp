@@ -11,32 +11,29 @@
 
 namespace programmer::emulator {
 
-PtyLine::~PtyLine() {
-    close();
-}
-
 bool PtyLine::open(std::string& error) {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0 ||
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK) != 0) {
+    m_master.reset(posix_openpt(O_RDWR | O_NOCTTY));
+    const int master = m_master.get();
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
         error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
         return false;
     }
-    const char* name = ptsname(m_master);
+    const char* name = ptsname(master);
     if (name == nullptr) {
         error = std::string("ptsname: ") + std::strerror(errno);
         return false;
     }
     m_slavePath = name;
-    m_slave = ::open(name, O_RDWR | O_NOCTTY);
+    m_slave.reset(::open(name, O_RDWR | O_NOCTTY));
     termios raw{};
-    if (m_slave < 0 || tcgetattr(m_slave, &raw) != 0) {
+    if (!m_slave || tcgetattr(m_slave.get(), &raw) != 0) {
         error = m_slavePath + ": " + std::strerror(errno);
         return false;
     }
     cfmakeraw(&raw);
     cfsetspeed(&raw, B9600);
-    if (tcsetattr(m_slave, TCSANOW, &raw) != 0) {
+    if (tcsetattr(m_slave.get(), TCSANOW, &raw) != 0) {
         error = m_slavePath + ": " + std::strerror(errno);
         return false;
     }
@@ -44,17 +41,14 @@ bool PtyLine::open(std::string& error) {
 }
 
 void PtyLine::close() {
-    if (m_slave >= 0)
-        ::close(m_slave);
-    if (m_master >= 0)
-        ::close(m_master);
-    m_slave = m_master = -1;
+    m_slave.reset();
+    m_master.reset();
     m_unsent.clear();
 }
 
 bool PtyLine::receive(std::vector<std::uint8_t>& bytes) {
     bytes.resize(256);
-    const ssize_t count = ::read(m_master, bytes.data(), bytes.size());
+    const ssize_t count = ::read(m_master.get(), bytes.data(), bytes.size());
     bytes.resize(count > 0 ? std::size_t(count) : 0);
     return count >= 0 || errno == EINTR || errno == EAGAIN;
 }
@@ -69,7 +63,7 @@ void PtyLine::flush() {
     while (!m_unsent.empty()) {
         const std::size_t size = std::min(chunk.size(), m_unsent.size());
         std::copy_n(m_unsent.begin(), size, chunk.begin());
-        const ssize_t written = ::write(m_master, chunk.data(), size);
+        const ssize_t written = ::write(m_master.get(), chunk.data(), size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file/unique_fd.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -13,15 +15,10 @@ namespace programmer::emulator {
 // emulator keeps serving its poll loop while a client reads nothing.
 class PtyLine {
 public:
-    PtyLine() = default;
-    ~PtyLine();
-    PtyLine(const PtyLine&) = delete;
-    PtyLine& operator=(const PtyLine&) = delete;
-
     bool open(std::string& error);
     void close();
     const std::string& slavePath() const { return m_slavePath; }
-    int descriptor() const { return m_master; }
+    int descriptor() const { return m_master.get(); }
 
     // Reads what is waiting into `bytes` (nothing when nothing is); false on a failure of
     // the line itself.
@@ -33,8 +30,8 @@ public:
     bool hasUnsent() const { return !m_unsent.empty(); }
 
 private:
-    int m_master = -1;
-    int m_slave = -1;
+    file::UniqueFd m_master;
+    file::UniqueFd m_slave;
     std::string m_slavePath;
     std::deque<std::uint8_t> m_unsent;
 };
