@@ -17,8 +17,8 @@ const QStringList kPortOptions{QStringLiteral("port"), QStringLiteral("trace"),
 QList<QCommandLineOption> allOptions() {
     return {
         {{QStringLiteral("o"), QStringLiteral("output")},
-         QStringLiteral("Файл конфигурации для записи."),
-         QStringLiteral("FILE.cff")},
+         QStringLiteral("Выходной файл: конфигурация (.cff) или лист настроек (.pdf, .png)."),
+         QStringLiteral("FILE")},
         {QStringLiteral("onto"), QStringLiteral("Декодировать поверх этих настроек."),
          QStringLiteral("SETTINGS.json")},
         {QStringLiteral("compact"), QStringLiteral("JSON в одну строку.")},
