@@ -57,7 +57,7 @@ TransitionNaming input2Events34Tab() {
     return {"P21", "Enable21", input2Events34};
 }
 TransitionNaming simpleInput(int input) {
-    return {"P" + std::to_string(input)};
+    return {std::string("P").append(std::to_string(input)), {}, nullptr};
 }
 
 AlarmNaming alarmPage(int k) {
