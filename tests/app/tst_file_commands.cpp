@@ -5,6 +5,7 @@
 
 #include "support/emulator_process.h"
 #include "support/file_size_limit.h"
+#include "support/scratch_folder.h"
 #include "support/special_files.h"
 
 #include "image/codec.h"
@@ -64,13 +65,12 @@ private slots:
     void saveAndWriteCarryTheSameBytes();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir.path(name); }
+    ScratchFolder m_dir;
 };
 
 void TestFileCommands::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    QVERIFY(m_dir.renew());
 }
 
 void TestFileCommands::saveAtTheInitialFormWritesItsImage() {

@@ -4,6 +4,7 @@
 #include "cli_runner.h"
 
 #include "support/emulator_process.h"
+#include "support/scratch_folder.h"
 #include "support/test_files.h"
 
 #include "image/codec.h"
@@ -50,13 +51,12 @@ private slots:
     void traceOfAWriteHoldsEveryByte();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir.path(name); }
+    ScratchFolder m_dir;
 };
 
 void TestCliDevice::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    QVERIFY(m_dir.renew());
 }
 
 // Each command against each kind of device: the exit status, what stdout shows, and the

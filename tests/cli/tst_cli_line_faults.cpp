@@ -7,6 +7,7 @@
 
 #include "link/serial_link.h"
 #include "support/emulator_process.h"
+#include "support/scratch_folder.h"
 #include "support/test_files.h"
 
 #include <QTemporaryDir>
@@ -92,13 +93,12 @@ private slots:
     void commandAfterLineFault();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir.path(name); }
+    ScratchFolder m_dir;
 };
 
 void TestCliLineFaults::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    QVERIFY(m_dir.renew());
 }
 
 void TestCliLineFaults::commandAfterLineFault_data() {

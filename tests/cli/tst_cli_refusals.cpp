@@ -7,6 +7,7 @@
 
 #include "link/serial_link.h"
 #include "support/emulator_process.h"
+#include "support/scratch_folder.h"
 #include "support/test_files.h"
 
 #include <QFile>
@@ -75,13 +76,12 @@ private slots:
     void openPortIsLockedForOthers();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir.path(name); }
+    ScratchFolder m_dir;
 };
 
 void TestCliRefusals::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    QVERIFY(m_dir.renew());
     QVERIFY(writeFile(path("source.cff"), sourceImage()));
     QVERIFY(writeFile(path("settings.json"), kSettings));
     QVERIFY(QFile::link(path("source.cff"), path("source-link.log")));

@@ -8,6 +8,7 @@
 #include "folder_watch.h"
 #include "station.h"
 
+#include "support/scratch_folder.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -103,13 +104,12 @@ private slots:
     void watchTakesUpAFolderMadeLater();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir.path(name); }
+    ScratchFolder m_dir;
 };
 
 void TestDeviceLog::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    QVERIFY(m_dir.renew());
 }
 
 void TestDeviceLog::lineHasEveryKeyInOrder() {

@@ -5,6 +5,7 @@
 #include "cli_runner.h"
 
 #include "support/emulator_process.h"
+#include "support/scratch_folder.h"
 #include "support/test_files.h"
 
 #include <QCryptographicHash>
@@ -78,13 +79,12 @@ private slots:
     void unusableLogTouchesNoDevice();
 
 private:
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir.path(name); }
+    ScratchFolder m_dir;
 };
 
 void TestWriteLog::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    QVERIFY(m_dir.renew());
     QVERIFY(writeFile(path("source.cff"), sourceImage()));
 }
 
