@@ -41,6 +41,9 @@ int main(int argc, char* argv[]) {
     holdClosedStandardStreams();
     // A closed pipe on stdout is reported like any other failed write, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit is reported like a full disk (the save fails, the old file stays),
+    // not a silent death by SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("programmer-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAMMER_VERSION));

@@ -16,6 +16,8 @@ std::string systemErrorText(int error) {
         return "устройство или файл заняты";
     case ENOSPC:
         return "на диске нет места";
+    case EFBIG:
+        return "превышен допустимый размер файла";
 #ifdef EDQUOT
     case EDQUOT:
         return "превышена дисковая квота";
