@@ -1,13 +1,13 @@
 #include "argument_checks.h"
 
+#include "file/file_identity.h"
+#include "file/native_path.h"
 #include "link/ports.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
-#include <sys/stat.h>
 
 namespace programmer::cli {
 namespace {
@@ -20,28 +20,23 @@ struct Named {
     bool output = false;
 };
 
-// What makes two names the same file: the device and inode of an existing file (through
-// any link), otherwise the absolute path with its folder resolved.
+// What makes two names the same file: the identity of an existing file (through any link)
+// or device, otherwise the absolute path with its folder resolved.
 struct Identity {
-    std::optional<std::pair<dev_t, ino_t>> node;
-    dev_t device = 0; // the device number of a device node, 0 for any other file
+    std::optional<file::FileIdentity> existing;
     QString path;
     bool operator==(const Identity& other) const {
-        if (node && other.node)
-            return *node == *other.node || (device != 0 && device == other.device);
-        return !node && !other.node && path == other.path;
+        if (existing && other.existing)
+            return existing->sameAs(*other.existing);
+        return !existing && !other.existing && path == other.path;
     }
 };
 
 Identity identify(const QString& path) {
     Identity id;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        id.node = std::pair<dev_t, ino_t>(st.st_dev, st.st_ino);
-        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-            id.device = st.st_rdev;
+    id.existing = file::identityOf(file::nativePath(path));
+    if (id.existing)
         return id;
-    }
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     id.path =

@@ -3,17 +3,13 @@
 #include "adapter.h"
 
 #include "file/file_access.h"
+#include "file/native_path.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <initializer_list>
-#include <unistd.h>
 #include <utility>
 
 namespace programmer::cli {
@@ -52,15 +48,6 @@ QByteArray adapterJson(const std::optional<link::PortInfo>& adapter) {
                    {"productId", json(usbIdJson(port.productId))}});
 }
 
-// A new file's name is durable only once its folder is.
-void syncFolderOf(const QString& path) {
-    const file::UniqueFd folder{
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder)
-        ::fsync(folder.get());
-}
-
 } // namespace
 
 QString logTime(const QDateTime& time) {
@@ -93,41 +80,29 @@ QByteArray recordLine(const DeviceRecord& record) {
 QString DeviceLog::open(const QString& path) {
     m_path = path;
     const bool existed = QFileInfo::exists(path);
-    file::Result<file::UniqueFd> opened = file::openLog(QFile::encodeName(path).toStdString());
+    const std::string native = file::nativePath(path);
+    file::Result<file::UniqueFd> opened = file::openLog(native);
     if (!opened)
-        return QStringLiteral("журнал «%1»: %2").arg(path, QString::fromStdString(opened.error()));
+        return failure(opened.error());
     m_fd = std::move(*opened);
+    // A new file's name is durable only once its folder is.
     if (!existed)
-        syncFolderOf(path);
+        file::syncFolderOf(native);
     return {};
 }
 
-QString DeviceLog::failure(int error) const {
-    return QStringLiteral("журнал «%1»: %2")
-        .arg(m_path, QString::fromLocal8Bit(std::strerror(error)));
+QString DeviceLog::failure(const std::string& reason) const {
+    return QStringLiteral("журнал «%1»: %2").arg(m_path, QString::fromStdString(reason));
 }
 
 QString DeviceLog::append(const QByteArray& line) const {
-    // One write() of the whole line to a file opened with O_APPEND: lines of other threads
-    // and processes land before or after it, never inside.
-    ssize_t written = -1;
-    do
-        written = ::write(m_fd.get(), line.constData(), std::size_t(line.size()));
-    while (written < 0 && errno == EINTR);
-    if (written != ssize_t(line.size())) {
-        const int error = written < 0 ? errno : ENOSPC;
-        // A piece of a line (the disk filled up in the middle) is ended, so that the lines
-        // after it stay whole lines of their own.
-        if (written > 0) {
-            [[maybe_unused]] const ssize_t end = ::write(m_fd.get(), "\n", 1);
-        }
-        return failure(error);
-    }
-    int synced = -1;
-    do
-        synced = ::fsync(m_fd.get());
-    while (synced != 0 && errno == EINTR);
-    return synced == 0 ? QString() : failure(errno);
+    // One write of the whole line at the end of the file: lines of other threads and
+    // processes land before or after it, never inside.
+    file::Result<void> done =
+        file::appendToLog(m_fd, std::string_view(line.constData(), std::size_t(line.size())));
+    if (done)
+        done = file::syncLog(m_fd);
+    return done ? QString() : failure(done.error());
 }
 
 } // namespace programmer::cli

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace programmer::cli {
 
@@ -54,7 +55,7 @@ public:
     QString append(const QByteArray& line) const;
 
 private:
-    QString failure(int error) const;
+    QString failure(const std::string& reason) const;
 
     QString m_path;
     file::UniqueFd m_fd;

@@ -1,7 +1,7 @@
 #include "environment.h"
+#include "process.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace programmer::cli {
 namespace {
@@ -17,7 +17,7 @@ Environment Environment::standard() {
     Environment env;
     env.writeOut = [](const QByteArray& bytes) { return writeAll(stdout, bytes); };
     env.writeErr = [](const QByteArray& bytes) { return writeAll(stderr, bytes); };
-    env.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    env.errIsTerminal = stderrIsTerminal();
     return env;
 }
 

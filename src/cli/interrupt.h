@@ -4,7 +4,9 @@
 
 // SIGINT, SIGTERM and SIGHUP in programmer-cli: a command stops its exchanges at the next
 // byte, says what was done and exits with 128 + the signal, instead of dying in the middle
-// of a device command with its files half-written.
+// of a device command with its files half-written. On Windows Ctrl-C and Ctrl-Break count
+// as SIGINT, and a closed console window (a logoff, a shutdown) as SIGHUP; Windows ends the
+// process once the handler returns, so the handler waits a few seconds for the command.
 namespace programmer::cli::interrupt {
 
 // Installs the handlers. The `stopAt`-th signal sets stopFlag(), which the links of the
@@ -30,7 +32,8 @@ void keepCommandStatus();
 bool commandStatusKept();
 
 // A descriptor that becomes readable at every signal, for a poll loop or a
-// QSocketNotifier that must wake up when one arrives; -1 before install().
+// QSocketNotifier that must wake up when one arrives; -1 before install(), and always on
+// Windows (the station, which waits on it, is Linux-only).
 int wakeDescriptor();
 
 // Forgets the signals received (tests run several commands in one process).

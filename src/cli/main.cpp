@@ -2,27 +2,15 @@
 
 #include "cli.h"
 #include "interrupt.h"
+#include "process.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
-
-// A standard stream that was closed when the tool started is held on a read-only
-// descriptor: the next file the tool opens must not land on it (a JSON meant for stdout
-// would go into that file), and a write to it then fails as it should.
-void holdClosedStandardStreams() {
-    for (int fd = 0; fd <= 2; ++fd)
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
-            ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-}
 
 // The sheet command draws text, which needs the fonts of a QGuiApplication; it shows no
 // window, so it runs on the offscreen platform, display or not.
@@ -38,12 +26,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    holdClosedStandardStreams();
-    // A closed pipe on stdout is reported like any other failed write, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
-    // A file size limit is reported like a full disk (the save fails, the old file stays),
-    // not a silent death by SIGXFSZ.
-    std::signal(SIGXFSZ, SIG_IGN);
+    programmer::cli::prepareProcess();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("programmer-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAMMER_VERSION));

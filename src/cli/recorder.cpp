@@ -3,14 +3,16 @@
 #include "adapter.h"
 #include "backup.h"
 
+#include "file/file_identity.h"
+#include "file/native_path.h"
+
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSysInfo>
 
 #include <algorithm>
-#include <sys/stat.h>
+#include <optional>
 
 namespace programmer::cli {
 namespace {
@@ -40,13 +42,12 @@ private:
     int m_sent = 0;
 };
 
-// Whether both paths name one existing file (the same device and inode).
+// Whether both paths name one existing file (the same device and inode, or volume and
+// file index).
 bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    const std::optional<file::FileIdentity> first = file::identityOf(file::nativePath(a));
+    const std::optional<file::FileIdentity> second = file::identityOf(file::nativePath(b));
+    return first && second && first->node && second->node && *first->node == *second->node;
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #include "adapter.h"
 #include "interrupt.h"
 
+#include "file/native_path.h"
 #include "link/device.h"
 #include "link/serial_link.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -56,7 +56,7 @@ QString adapterLabel(const QString& name, const DeviceId& device) {
 Station::Plug Station::plugAt(const QString& path) {
     Plug plug;
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(file::nativePath(path).c_str(), &st) != 0)
         return plug;
     plug.node = QFileInfo(path).canonicalFilePath();
     plug.inode = quint64(st.st_ino);

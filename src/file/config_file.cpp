@@ -1,16 +1,11 @@
 #include "config_file.h"
 
 #include "file/file_access.h"
-
-#include <QFile>
+#include "file/native_path.h"
 
 namespace programmer::file {
 
 namespace {
-
-std::string nativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 Failure<QString> saveError(const QString& path, const std::string& reason) {
     return failure(QStringLiteral("Не удалось сохранить файл «%1»: %2")

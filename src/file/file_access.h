@@ -1,7 +1,9 @@
 #pragma once
 
 // The one save path and the one load path of every file the programs write or read: the
-// window, the command-line tool and the device emulator. Standard C++ and POSIX only.
+// window, the command-line tool and the device emulator. Standard C++ over the system's own
+// calls (native_file.h). Paths are the system's bytes on Linux and UTF-8 on Windows
+// (nativePath() in native_path.h makes them from a QString).
 
 #include "file/result.h"
 #include "file/unique_fd.h"
@@ -16,13 +18,15 @@ namespace programmer::file {
 // device node, or a chain of symbolic links that loops or ends at one of these; or its
 // folder is missing. Succeeds when it is a regular file or one can be created there. A
 // symbolic link to a regular file (or to a free name in an existing folder) is followed.
+// On Windows a device name (CON, NUL, COM1 ..., with any extension, in any folder) and a
+// \\.\ device path are refused as device nodes are.
 Result<void> checkWriteTarget(const std::string& path);
 
 // Writes `bytes` as the whole content of `path`: a new file next to the target is written,
 // flushed to the disk and checked, then renamed over the target, so that on any failure
-// (no room, a file size limit, an I/O error) a file that was there is left exactly as it
-// was and nothing is left beside it. A symbolic link is kept and the file it ends at is
-// replaced; a replaced file keeps its permissions.
+// (no room, a file size limit, an I/O error, a file held open by another program) a file
+// that was there is left exactly as it was and nothing is left beside it. A symbolic link
+// is kept and the file it ends at is replaced; a replaced file keeps its permissions.
 Result<void> saveFile(const std::string& path, std::string_view bytes);
 
 enum class SizeLimit {
@@ -35,7 +39,19 @@ enum class SizeLimit {
 Result<std::string> loadFile(const std::string& path, std::size_t limit, SizeLimit mode);
 
 // Opens `path` for appending (created when missing; emptied first when `truncate`), after
-// the same checks as a save. Hands back the open descriptor.
+// the same checks as a save. Hands back the open file, for the calls below.
 Result<UniqueFd> openLog(const std::string& path, bool truncate = false);
+
+// Writes `bytes` at the end of a file from openLog() in one write: what other threads and
+// processes append lands before or after them, never inside. A write the disk cut short
+// is ended with a line end, so that the lines after it stay lines of their own, and fails.
+Result<void> appendToLog(const UniqueFd& log, std::string_view bytes);
+
+// Puts what was appended on the disk.
+Result<void> syncLog(const UniqueFd& log);
+
+// Makes the name of a file just created durable, where the system needs that done apart
+// from the file's own data (Linux: the folder is synced; Windows: nothing to do).
+void syncFolderOf(const std::string& path);
 
 } // namespace programmer::file

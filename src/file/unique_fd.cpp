@@ -4,6 +4,8 @@
 
 namespace programmer::file {
 
+UniqueFd::UniqueFd(int fd) : m_fd(fd) {}
+
 UniqueFd::~UniqueFd() {
     reset();
 }

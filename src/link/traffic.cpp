@@ -1,13 +1,8 @@
 #include "link/traffic.h"
 
 #include "file/file_access.h"
-#include "file/system_error.h"
+#include "file/native_path.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 #include <utility>
 
 namespace programmer::link {
@@ -32,8 +27,7 @@ QByteArray timestamp(double ms) {
 } // namespace
 
 TraceFile::TraceFile(const QString& path) : m_path(path) {
-    file::Result<file::UniqueFd> opened =
-        file::openLog(QFile::encodeName(path).toStdString(), true);
+    file::Result<file::UniqueFd> opened = file::openLog(file::nativePath(path), true);
     if (opened)
         m_fd = std::move(*opened);
     else
@@ -59,12 +53,11 @@ void TraceFile::append(const QByteArray& line) {
     if (!m_fd || !m_error.isEmpty())
         return;
     const QByteArray text = line + '\n';
-    const ssize_t written = ::write(m_fd.get(), text.constData(), std::size_t(text.size()));
-    if (written != text.size())
-        m_error =
-            QStringLiteral("Не удалось записать файл трассировки «%1»: %2")
-                .arg(m_path, written < 0 ? QString::fromStdString(file::systemErrorText(errno))
-                                         : QStringLiteral("запись оборвалась"));
+    const file::Result<void> written =
+        file::appendToLog(m_fd, std::string_view(text.constData(), std::size_t(text.size())));
+    if (!written)
+        m_error = QStringLiteral("Не удалось записать файл трассировки «%1»: %2")
+                      .arg(m_path, QString::fromStdString(written.error()));
 }
 
 } // namespace programmer::link

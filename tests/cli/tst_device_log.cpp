@@ -8,6 +8,7 @@
 #include "folder_watch.h"
 #include "station.h"
 
+#include "support/file_size_limit.h"
 #include "support/scratch_folder.h"
 #include "support/test_files.h"
 
@@ -93,6 +94,7 @@ private slots:
     void timeCarriesItsZone();
     void manyWritersLeaveWholeLines();
     void appendKeepsWhatWasThere();
+    void appendThatMeetsALimitSaysWhy();
     void logThatCannotBeOpenedIsRefused_data();
     void logThatCannotBeOpenedIsRefused();
     void backupNameTellsTimeAndAdapter_data();
@@ -206,6 +208,22 @@ void TestDeviceLog::appendKeepsWhatWasThere() {
     QCOMPARE(log.append(recordLine(sampleRecord())), QString());
     const QByteArray text = readFile(path("log.jsonl"));
     QVERIFY(text.startsWith("{\"earlier\":true}\n{\"time\":"));
+}
+
+// A size limit hit in the middle of a line and then at its start: each failure says why in
+// Russian, and the lines before stay as they were.
+void TestDeviceLog::appendThatMeetsALimitSaysWhy() {
+    const QByteArray earlier = "{\"earlier\":true}\n";
+    QVERIFY(writeFile(path("log.jsonl"), earlier));
+    DeviceLog log;
+    QCOMPARE(log.open(path("log.jsonl")), QString());
+    const FileSizeLimit limit(earlier.size() + 100);
+    QCOMPARE(log.append(recordLine(sampleRecord())),
+             QStringLiteral("журнал «%1»: запись оборвалась").arg(path("log.jsonl")));
+    QCOMPARE(
+        log.append(recordLine(sampleRecord())),
+        QStringLiteral("журнал «%1»: превышен допустимый размер файла").arg(path("log.jsonl")));
+    QVERIFY(readFile(path("log.jsonl")).startsWith(earlier));
 }
 
 void TestDeviceLog::logThatCannotBeOpenedIsRefused_data() {

@@ -1,0 +1,216 @@
+#include "file/native_file.h"
+#include "file/system_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace programmer::file::native {
+namespace {
+
+// Symbolic links followed before a chain counts as a loop (the kernel's own limit).
+constexpr int kMaxLinkHops = 40;
+
+Failure<std::string> systemFailure(int error) {
+    return failure(systemErrorText(error));
+}
+
+// What a path that is not a regular file is, in the words a message needs.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "это каталог, а не файл";
+    if (S_ISFIFO(mode))
+        return "это именованный канал (FIFO), а не файл";
+    if (S_ISSOCK(mode))
+        return "это сокет, а не файл";
+    if (S_ISCHR(mode))
+        return "это символьное устройство, а не файл";
+    if (S_ISBLK(mode))
+        return "это блочное устройство, а не файл";
+    return "это не обычный файл";
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+bool isSeparator(char c) {
+    return c == '/';
+}
+
+Target writeTarget(const std::string& path) {
+    Target target;
+    target.path = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.path.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                target.problem = systemErrorText(errno);
+                return target;
+            }
+            break; // a free name: the file will be created there
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (!S_ISREG(st.st_mode))
+                target.problem = kindOf(st.st_mode);
+            target.mode = st.st_mode & 07777;
+            target.owner = st.st_uid;
+            target.group = st.st_gid;
+            return target;
+        }
+        if (hops == kMaxLinkHops) {
+            target.problem = "символические ссылки образуют петлю";
+            return target;
+        }
+        std::string text(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t length = ::readlink(target.path.c_str(), text.data(), text.size());
+        if (length < 0) {
+            target.problem = systemErrorText(errno);
+            return target;
+        }
+        text.resize(std::size_t(length));
+        target.path = text.front() == '/' ? text : folderOf(target.path) + "/" + text;
+    }
+    struct stat folder {};
+    const std::string folderPath = folderOf(target.path);
+    if (::stat(folderPath.c_str(), &folder) != 0)
+        target.problem = "каталог «" + folderPath + "»: " + systemErrorText(errno);
+    else if (!S_ISDIR(folder.st_mode))
+        target.problem = "«" + folderPath + "» — не каталог";
+    return target;
+}
+
+// The umask applies to a new file.
+Result<UniqueFd> createNew(const std::string& path, const Target& like, bool& taken) {
+    UniqueFd fd{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
+    taken = !fd && errno == EEXIST;
+    if (!fd)
+        return systemFailure(errno);
+    if (like.mode) {
+        // A replaced file keeps its permissions and, where allowed, its owner; a user who
+        // is not the owner gets a file of his own, as any rewrite by him would.
+        [[maybe_unused]] const int owned = ::fchown(fd.get(), like.owner, like.group);
+        if (::fchmod(fd.get(), *like.mode) != 0) {
+            const int error = errno;
+            fd.reset();
+            ::unlink(path.c_str());
+            return systemFailure(error);
+        }
+    }
+    return fd;
+}
+
+Result<void> writeAll(const UniqueFd& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemFailure(errno);
+        }
+        if (written == 0)
+            return systemFailure(EIO);
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return {};
+}
+
+Result<void> flushToDisk(const UniqueFd& file) {
+    int synced = -1;
+    do
+        synced = ::fsync(file.get());
+    while (synced != 0 && errno == EINTR);
+    if (synced != 0)
+        return systemFailure(errno);
+    return {};
+}
+
+Result<void> closeFile(UniqueFd& file) {
+    if (!file.close())
+        return systemFailure(errno);
+    return {};
+}
+
+Result<void> replaceFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return systemFailure(errno);
+    return {};
+}
+
+void removeFile(const std::string& path) {
+    ::unlink(path.c_str());
+}
+
+// A folder that cannot be synced (some network file systems) still holds the file.
+void syncFolderOf(const std::string& path) {
+    if (const UniqueFd folder{::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)})
+        ::fsync(folder.get());
+}
+
+Result<std::uint64_t> regularFileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ELOOP)
+            return failure(std::string("символические ссылки образуют петлю"));
+        return systemFailure(errno);
+    }
+    if (!S_ISREG(st.st_mode))
+        return failure(kindOf(st.st_mode));
+    return std::uint64_t(st.st_size);
+}
+
+// Non-blocking: should the name have been swapped for a FIFO since the check, the open
+// still returns at once and the check below refuses it.
+Result<UniqueFd> openForReading(const std::string& path) {
+    UniqueFd fd{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (!fd)
+        return systemFailure(errno);
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return failure(S_ISREG(opened.st_mode) ? systemErrorText(errno) : kindOf(opened.st_mode));
+    return fd;
+}
+
+Result<std::size_t> readSome(const UniqueFd& file, char* data, std::size_t size) {
+    for (;;) {
+        const ssize_t count = ::read(file.get(), data, size);
+        if (count >= 0)
+            return std::size_t(count);
+        if (errno != EINTR)
+            return systemFailure(errno);
+    }
+}
+
+// Non-blocking, so a FIFO put in its place since the check cannot hold the open.
+Result<UniqueFd> openAppend(const std::string& path, bool truncate) {
+    UniqueFd fd{::open(path.c_str(),
+                       O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)};
+    if (!fd)
+        return systemFailure(errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return failure(S_ISREG(st.st_mode) ? systemErrorText(errno) : kindOf(st.st_mode));
+    ::fcntl(fd.get(), F_SETFL, O_APPEND);
+    if (truncate && ::ftruncate(fd.get(), 0) != 0)
+        return systemFailure(errno);
+    return fd;
+}
+
+// One write() to a file opened with O_APPEND: the kernel puts it at the end whole.
+Result<std::size_t> appendOnce(const UniqueFd& file, std::string_view bytes) {
+    for (;;) {
+        const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+        if (written >= 0)
+            return std::size_t(written);
+        if (errno != EINTR)
+            return systemFailure(errno);
+    }
+}
+
+} // namespace programmer::file::native
