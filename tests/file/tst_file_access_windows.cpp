@@ -116,6 +116,19 @@ private slots:
         QCOMPARE(folderState(m_dir.path(QStringLiteral("folder"))), QStringList());
     }
 
+    // Only the reserved names themselves open devices: these are files like any other.
+    void namesLikeDeviceNamesAreFiles_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"COM10", "console.cff", "nul_1.cff", "auxiliary.cff", "lpt.cff"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void namesLikeDeviceNamesAreFiles() {
+        QFETCH(QString, name);
+        const file::FileResult<void> saved = file::saveBytes(m_dir.path(name), "bytes");
+        QVERIFY2(saved, qPrintable(saved.error()));
+        QCOMPARE(readFile(m_dir.path(name)), QByteArray("bytes"));
+    }
+
     // The replace fails: the old file is left byte for byte, and nothing beside it. Each
     // fault holds while its guard lives.
     void failedSaveLeavesTheOldFile_data() {
