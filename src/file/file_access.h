@@ -19,7 +19,8 @@ namespace programmer::file {
 // folder is missing. Succeeds when it is a regular file or one can be created there. A
 // symbolic link to a regular file (or to a free name in an existing folder) is followed.
 // On Windows a device name (CON, NUL, COM1 ..., with any extension, in any folder) and a
-// \\.\ device path are refused as device nodes are.
+// \\.\ device path are refused as device nodes are, and so is a read-only file, which
+// Windows will not replace.
 Result<void> checkWriteTarget(const std::string& path);
 
 // Writes `bytes` as the whole content of `path`: a new file next to the target is written,

@@ -101,6 +101,9 @@ Target writeTarget(const std::string& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             target.problem = kDirectory;
+        } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            // Windows refuses to replace it; said here in words of its own.
+            target.problem = "файл доступен только для чтения";
         } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             // A link is kept: the file it ends at is the one replaced.
             Result<std::string> end = endOfLink(*name);

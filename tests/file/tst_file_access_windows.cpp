@@ -129,8 +129,8 @@ private slots:
         QCOMPARE(readFile(m_dir.path(name)), QByteArray("bytes"));
     }
 
-    // The replace fails: the old file is left byte for byte, and nothing beside it. Each
-    // fault holds while its guard lives.
+    // The save fails, refused or at the replace: the old file is left byte for byte, and
+    // nothing beside it. Each fault holds while its guard lives.
     void failedSaveLeavesTheOldFile_data() {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("reason");
@@ -148,7 +148,7 @@ private slots:
                        ::SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
                    });
                })
-            << QStringLiteral("нет прав доступа");
+            << QStringLiteral("файл доступен только для чтения");
     }
     void failedSaveLeavesTheOldFile() {
         QFETCH(Fault, fault);
