@@ -157,7 +157,7 @@ private slots:
         QVERIFY(writeFile(path, kOldBytes));
         const QStringList before = folderState(m_dir->path());
         bool made = false;
-        const std::shared_ptr<void> guard = fault(path, made);
+        std::shared_ptr<void> guard = fault(path, made);
         QVERIFY(made);
         const file::FileResult<void> saved = file::saveBytes(path, QByteArray(256, '\x01'));
         QVERIFY(!saved);
@@ -165,6 +165,7 @@ private slots:
             saved.error().startsWith(QStringLiteral("Не удалось сохранить файл «%1»: ").arg(path)),
             qPrintable(saved.error()));
         QVERIFY2(saved.error().contains(reason), qPrintable(saved.error()));
+        guard.reset(); // a file held without sharing cannot be read either
         QCOMPARE(readFile(path), kOldBytes);
         QCOMPARE(folderState(m_dir->path()), before);
     }
