@@ -32,10 +32,12 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # Clang compiles the suites in about 60 % of GCC's time and lld links them in a fraction of
-# ld's; the release build, which makes the package, stays with Debian's GCC.
+# ld's; line tables are all the sanitizers' reports need of the debug information. The
+# release build, which makes the package, stays with Debian's GCC.
 sanitizer_build() {
     CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DPROGRAMMER_SANITIZE=ON -DPROGRAMMER_LLD=ON "${launcher[@]}" >/dev/null
+        -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DPROGRAMMER_SANITIZE=ON -DPROGRAMMER_LLD=ON \
+        "${launcher[@]}" >/dev/null
     cmake --build build-asan -j2
 }
 

@@ -18,7 +18,7 @@ linux_build=${1:-build-asan}
     cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$linux_build" -j2 --target device-emulator pty_modem_lines
 emulator=$root/$linux_build/tools/device_emulator/device-emulator
-fixture=$(find "$root/$linux_build/tests/windows" -name 'libpty_modem_lines*.so' | head -n1)
+fixture=$root/$linux_build/tests/windows/pty_modem_lines.so
 
 scripts/windows/build.sh
 scripts/windows/package.sh >/dev/null
