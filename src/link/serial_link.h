@@ -52,12 +52,12 @@ public:
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;
 
-    // Name of the port that open() opens: a system name ("ttyUSB0") or a path. Changing
+    // Name of the port that open() opens: a system name ("ttyUSB0", "COM5") or a path. Changing
     // it while open closes the port and opens the new one (throws LinkError when that
     // fails; the port is then closed). Setting the same name again changes nothing.
     QString portName() const;
     void setPortName(const QString& name);
-    // The device node of the port name: "/dev/ttyUSB0".
+    // The port of the port name as messages show it (ports.h): "/dev/ttyUSB0", "COM5".
     QString portPath() const;
 
     void open();  // throws LinkError; the port stays closed on failure
