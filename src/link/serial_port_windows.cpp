@@ -66,18 +66,22 @@ struct SerialPort::State {
         timeouts = wanted;
     }
 
-    // Appends to `input` up to `max` bytes. With `waitMs` 0 takes only what the driver holds.
-    // Otherwise reads one byte, which the driver returns as soon as it arrives, or nothing
-    // once `waitMs` has passed. (The "return at the first byte" timeouts, MAXDWORD
-    // interval and multiplier, are not kept by Wine, which waits out the whole constant;
-    // a read of one byte under a total timeout behaves the same everywhere.)
-    void take(DWORD max, DWORD waitMs) {
+    // Appends to `input` up to `max` of the bytes the driver holds, without waiting.
+    void takeHeld(DWORD max) { readInto(max, MAXDWORD, 0); }
+
+    // Appends the next byte to `input`: the driver returns it as soon as it arrives, or
+    // nothing once `ms` have passed, and at once when bytes are there already. (The timeouts
+    // documented to return at the first byte, MAXDWORD interval and multiplier, are not kept
+    // by Wine, which waits out the whole constant; a read of one byte under a total timeout
+    // behaves the same everywhere.)
+    void awaitByte(DWORD ms) { readInto(1, 0, ms); }
+
+    void readInto(DWORD count, DWORD interval, DWORD total) {
         COMMTIMEOUTS wanted = timeouts;
-        wanted.ReadIntervalTimeout = waitMs ? 0 : MAXDWORD;
+        wanted.ReadIntervalTimeout = interval;
         wanted.ReadTotalTimeoutMultiplier = 0;
-        wanted.ReadTotalTimeoutConstant = waitMs;
+        wanted.ReadTotalTimeoutConstant = total;
         setTimeouts(wanted);
-        const DWORD count = waitMs ? 1 : max;
         const qsizetype before = input.size();
         input.resize(before + qsizetype(count));
         DWORD got = 0;
@@ -167,24 +171,26 @@ QString SerialPort::requestLowLatency() {
 }
 
 bool SerialPort::waitForInput(int ms) {
-    if (m_state->input.isEmpty())
-        m_state->take(kQueueBytes, 0);
-    if (m_state->input.isEmpty() && ms > 0)
-        m_state->take(1, DWORD(ms));
+    if (m_state->input.isEmpty()) {
+        if (ms > 0)
+            m_state->awaitByte(DWORD(ms));
+        else
+            m_state->takeHeld(kQueueBytes);
+    }
     return !m_state->input.isEmpty();
 }
 
 QByteArray SerialPort::read(qint64 max) {
     State& state = *m_state;
     if (state.input.size() < max)
-        state.take(DWORD(std::min<qint64>(max - state.input.size(), kQueueBytes)), 0);
+        state.takeHeld(DWORD(std::min<qint64>(max - state.input.size(), kQueueBytes)));
     const QByteArray bytes = state.input.left(max);
     state.input.remove(0, bytes.size());
     return bytes;
 }
 
 QByteArray SerialPort::readAll() {
-    m_state->take(kQueueBytes, 0);
+    m_state->takeHeld(kQueueBytes);
     QByteArray bytes;
     bytes.swap(m_state->input);
     return bytes;
