@@ -90,6 +90,18 @@ struct SerialPort::State {
         input.resize(before + qsizetype(got));
         if (!ok && error != ERROR_TIMEOUT && error != ERROR_SEM_TIMEOUT)
             fail(error);
+        if (got == 0)
+            checkLine();
+    }
+
+    // A read that found nothing does not tell a quiet line from one that has gone (Wine,
+    // for a line that has hung up); the port's status does. Line errors (framing,
+    // overrun) are cleared, not reported: the protocol's echoes and counts catch them.
+    void checkLine() const {
+        COMSTAT status{};
+        DWORD lineErrors = 0;
+        if (!ClearCommError(handle, &lineErrors, &status))
+            fail(GetLastError());
     }
 };
 
