@@ -13,6 +13,8 @@ QString openFailureReason(const QString& path, int error, const QString& systemT
     switch (DWORD(error)) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: // no port has such a name (an empty one, "COM5:")
+    case ERROR_BAD_PATHNAME:
         return missingPortReason(path);
     // A port is opened for exclusive use: refused access means that another program has it.
     case ERROR_ACCESS_DENIED:
@@ -123,33 +125,34 @@ void SerialPort::open(const QString& path) {
     }
     DCB line{};
     line.DCBlength = sizeof line;
-    bool ready = GetCommState(handle, &line);
-    if (ready) {
-        line.BaudRate = CBR_9600;
-        line.ByteSize = 8;
-        line.Parity = NOPARITY;
-        line.StopBits = ONESTOPBIT;
-        line.fBinary = TRUE;
-        line.fParity = FALSE;
-        // No flow control of any kind, and DTR and RTS held low.
-        line.fOutxCtsFlow = FALSE;
-        line.fOutxDsrFlow = FALSE;
-        line.fDsrSensitivity = FALSE;
-        line.fDtrControl = DTR_CONTROL_DISABLE;
-        line.fRtsControl = RTS_CONTROL_DISABLE;
-        line.fOutX = FALSE;
-        line.fInX = FALSE;
-        line.fTXContinueOnXoff = TRUE;
-        line.fErrorChar = FALSE;
-        line.fNull = FALSE;
-        // A line error (framing, overrun) must not stop every later call until cleared.
-        line.fAbortOnError = FALSE;
-        // Whatever the port held from before is not ours.
-        ready = SetCommState(handle, &line) && SetupComm(handle, kQueueBytes, kQueueBytes) &&
-                PurgeComm(handle, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
+    if (!GetCommState(handle, &line)) {
+        CloseHandle(handle);
+        throw openError(
+            QStringLiteral("%1: устройство не является последовательным портом").arg(path));
     }
-    if (!ready) {
-        // Not a serial port ("NUL"), or a driver that refuses the line settings.
+    line.BaudRate = CBR_9600;
+    line.ByteSize = 8;
+    line.Parity = NOPARITY;
+    line.StopBits = ONESTOPBIT;
+    line.fBinary = TRUE;
+    line.fParity = FALSE;
+    // No flow control of any kind, and DTR and RTS held low.
+    line.fOutxCtsFlow = FALSE;
+    line.fOutxDsrFlow = FALSE;
+    line.fDsrSensitivity = FALSE;
+    line.fDtrControl = DTR_CONTROL_DISABLE;
+    line.fRtsControl = RTS_CONTROL_DISABLE;
+    line.fOutX = FALSE;
+    line.fInX = FALSE;
+    line.fTXContinueOnXoff = TRUE;
+    line.fErrorChar = FALSE;
+    line.fNull = FALSE;
+    // A line error (framing, overrun) must not stop every later call until cleared.
+    line.fAbortOnError = FALSE;
+    // Whatever the port held from before is not ours.
+    if (!SetCommState(handle, &line) || !SetupComm(handle, kQueueBytes, kQueueBytes) ||
+        !PurgeComm(handle, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR)) {
+        // A driver that refuses the line settings.
         const DWORD error = GetLastError();
         CloseHandle(handle);
         throw openError(openFailureReason(path, int(error), platform::systemErrorText(error)));
