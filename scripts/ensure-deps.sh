@@ -3,7 +3,7 @@
 # (help2man makes a manual page, dpkg-dev finds the package's dependencies, the rest checks it).
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev
-          fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils clang libclang-rt-14-dev
+          fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils clang lld libclang-rt-14-dev
           qt6-translations-l10n help2man dpkg-dev file desktop-file-utils appstream
           shared-mime-info libxml2-utils man-db poppler-utils)
 missing=()

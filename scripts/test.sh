@@ -2,7 +2,8 @@
 # Builds everything and runs every test: all suites through CTest in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target (the long
 # runs are made by hand), the Debian package built from the release build and checked
-# unpacked, and every command the README shows. At the end it prints how long each step took.
+# unpacked, every command the README shows, and the Windows programs: cross-built, packaged
+# and tested under Wine. At the end it prints how long each step took.
 #
 # Each configuration is compiled once: the sanitizer build serves every suite, and one
 # release build (with the package's flags) serves the package and the README's commands.
@@ -30,8 +31,12 @@ step() {
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+# Clang compiles the suites in about 60 % of GCC's time and lld links them in a fraction of
+# ld's; line tables are all the sanitizers' reports need of the debug information. The
+# release build, which makes the package, stays with Debian's GCC.
 sanitizer_build() {
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPROGRAMMER_SANITIZE=ON \
+    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DPROGRAMMER_SANITIZE=ON -DPROGRAMMER_LLD=ON \
         "${launcher[@]}" >/dev/null
     cmake --build build-asan -j2
 }
@@ -71,3 +76,5 @@ step "All suites under the sanitizers (ctest -j2)" sanitizer_tests
 step "Fuzz targets: build, 15 s each" fuzz
 step "Release build, Debian package, package check" scripts/check-package.sh
 step "Every command of the README" scripts/check-readme.sh
+step "Windows: Qt for Windows (once; then from its cache)" scripts/windows/build-qt.sh
+step "Windows: build, package, checks under Wine" scripts/windows/check.sh build-asan

@@ -13,6 +13,8 @@ namespace programmer::app {
 namespace {
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+// Clang 14 does not deduce an aggregate's arguments by itself yet.
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 QString qtText(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

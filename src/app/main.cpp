@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/console.h"
 #include "app/guard.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
@@ -42,7 +43,7 @@ bool hasAnyOption(int argc, char** argv, std::initializer_list<const char*> opti
 // Screenshots are taken without a display; the platform must be chosen before the
 // application object exists.
 void renderOffscreenIfAsked(int argc, char** argv) {
-    if (hasOption(argc, argv, "--screenshot"))
+    if (hasOption(argc, argv, "--screenshot") && app::console::rendersOffscreen())
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -106,7 +107,7 @@ void refuseWithoutDisplay(int argc, char** argv) {
     if (hasOption(argc, argv, "--screenshot") || hasOption(argc, argv, "-platform") ||
         (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")))
         return;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (app::console::displayAvailable())
         return;
     std::fputs("programmer: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY); снимки страниц "
                "без дисплея: programmer --screenshot КАТАЛОГ\n",
@@ -125,6 +126,7 @@ QStringList givenPorts(const QStringList& names) {
 } // namespace
 
 int main(int argc, char** argv) {
+    app::console::attachToCaller();
     answerHelpAndVersion(argc, argv);
     refuseWithoutDisplay(argc, argv);
     renderOffscreenIfAsked(argc, argv);
