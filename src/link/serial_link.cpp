@@ -1,25 +1,15 @@
 #include "link/serial_link.h"
 
-#include "file/system_error.h"
-#include "link/platform.h"
 #include "link/ports.h"
+#include "link/serial_port.h"
 #include "link/traffic.h"
 
 #include <QDeadlineTimer>
-#include <QSerialPort>
 
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
 
 namespace programmer::link {
-namespace {
-
-QString busyReason(const QString& path) {
-    return QStringLiteral("порт %1 занят другой программой").arg(path);
-}
-
-} // namespace
 
 LinkError::LinkError(Kind kind, const QString& message)
     : std::runtime_error(message.toStdString()), m_kind(kind) {}
@@ -28,30 +18,7 @@ QString LinkError::message() const {
     return QString::fromStdString(what());
 }
 
-QString openFailureReason(const QString& path, int error, const QString& systemText) {
-    switch (QSerialPort::SerialPortError(error)) {
-    case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("нет такого порта (%1)").arg(path);
-    case QSerialPort::PermissionError: {
-        // QSerialPort says "permission" both for a device the user may not open and for
-        // one that another program holds locked; the device's own rights tell which.
-        const QString access = platform::accessProblem(path);
-        return access.isEmpty() ? busyReason(path) : access;
-    }
-    case QSerialPort::OpenError:
-        return QStringLiteral("порт %1 уже открыт").arg(path);
-    default:
-        return QStringLiteral("%1: %2").arg(path, systemText);
-    }
-}
-
-SerialLink::SerialLink() : m_port(std::make_unique<QSerialPort>()) {
-    m_port->setBaudRate(QSerialPort::Baud9600);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-}
+SerialLink::SerialLink() : m_port(std::make_unique<SerialPort>()) {}
 
 SerialLink::~SerialLink() = default;
 
@@ -76,38 +43,12 @@ void SerialLink::setPortName(const QString& name) {
 void SerialLink::open() {
     if (isOpen())
         return;
-    m_port->setPortName(m_name);
-    // QSerialPort takes the port for exclusive use itself: a lock file, and TIOCEXCL (which
-    // does not keep out a second opener running as root; the lock file does).
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        // The system's cause of the failed open, in the operator's language.
-        const int cause = errno;
-        const QString reason = openFailureReason(
-            portPath(), m_port->error(),
-            cause ? QString::fromStdString(file::systemErrorText(cause)) : m_port->errorString());
-        m_port->clearError();
-        throw LinkError(LinkError::Kind::Open,
-                        QStringLiteral("Не удалось открыть порт: %1").arg(reason));
-    }
-    // A pseudo-terminal refuses the modem-line calls ("unsupported operation"); the lines
-    // stay low either way, so the refusal is not a failure. An open can also succeed and
-    // still leave an error recorded.
-    m_port->setDataTerminalReady(false);
-    m_port->setRequestToSend(false);
-    m_port->clearError();
-    // Programs that mark a port they hold with an advisory lock (terminal programs,
-    // pySerial's exclusive mode) are respected, and see ours as busy while it is open.
-    if (!platform::lockExclusive(int(m_port->handle()))) {
-        m_port->close();
-        m_port->clearError();
-        throw LinkError(LinkError::Kind::Open,
-                        QStringLiteral("Не удалось открыть порт: %1").arg(busyReason(portPath())));
-    }
+    m_port->open(portPath());
     m_openedAt.start();
     // Whatever was on the line before is unknown: the first command waits for it to settle.
     m_heardAt = 0;
     m_guardMs = protocol::kSettleGuard;
-    const QString refused = platform::requestLowLatency(int(m_port->handle()));
+    const QString refused = m_port->requestLowLatency();
     m_lowLatency = refused.isEmpty();
     if (m_tap)
         m_tap->note(elapsedMs(),
@@ -122,7 +63,6 @@ void SerialLink::close() {
         if (m_tap)
             m_tap->note(elapsedMs(), QStringLiteral("порт %1 закрыт").arg(portPath()));
     }
-    m_port->clearError();
 }
 
 bool SerialLink::isOpen() const {
@@ -143,38 +83,11 @@ void SerialLink::tapBytes(Direction direction, const QByteArray& bytes) {
         m_tap->bytes(elapsedMs(), direction, bytes);
 }
 
-// A port failure names the port's full path. A line that has gone (the adapter unplugged,
-// the other end hung up) is said so in plain words: the system's own text is then often a
-// leftover of an earlier call ("Inappropriate ioctl for device") that would mislead.
-void SerialLink::fail() {
-    const bool gone = platform::lineGone(int(m_port->handle()), portPath());
-    const QString message =
-        gone ? QStringLiteral("Порт %1: устройство отключено").arg(portPath())
-             : QStringLiteral("Ошибка порта %1: %2").arg(portPath(), m_port->errorString());
-    m_port->clearError();
-    throw LinkError(gone ? LinkError::Kind::Disconnected : LinkError::Kind::Port, message);
-}
-
-// A timeout is part of normal use and is forgotten; any other recorded error is a failure
-// of the port.
-void SerialLink::failIfError() {
-    switch (m_port->error()) {
-    case QSerialPort::NoError:
-        return;
-    case QSerialPort::TimeoutError:
-        m_port->clearError();
-        return;
-    default:
-        fail();
-    }
-}
-
 void SerialLink::throwIfStopped() {
     if (!m_stop || !m_stop->load())
         return;
     // Nothing more goes out, and what comes in later belongs to no command of ours.
-    m_port->clear(QSerialPort::Output);
-    m_port->clearError();
+    m_port->dropOutput();
     unsettle();
     if (m_tap)
         m_tap->note(elapsedMs(), QStringLiteral("обмен прерван"));
@@ -199,18 +112,14 @@ bool SerialLink::waitForInput(const QDeadlineTimer& deadline) {
     qint64 wait = deadline.remainingTime();
     if (m_stop)
         wait = std::min<qint64>(wait, protocol::kStopPoll);
-    if (m_port->waitForReadyRead(int(wait)))
-        return true;
-    failIfError();
-    return false;
+    return m_port->waitForInput(int(wait));
 }
 
 void SerialLink::write(const QByteArray& bytes) {
     requireOpen();
     throwIfStopped();
     tapBytes(Direction::ToDevice, bytes);
-    if (m_port->write(bytes) != bytes.size())
-        fail();
+    m_port->write(bytes);
     const QDeadlineTimer deadline(protocol::writeWait(int(bytes.size())));
     while (m_port->bytesToWrite() > 0) {
         throwIfStopped();
@@ -218,8 +127,7 @@ void SerialLink::write(const QByteArray& bytes) {
             // The device cannot take them (a stalled adapter): what would leave later
             // would arrive in the middle of some later exchange.
             const qint64 queued = m_port->bytesToWrite();
-            m_port->clear(QSerialPort::Output);
-            m_port->clearError();
+            m_port->dropOutput();
             throw LinkError(LinkError::Kind::Port,
                             QStringLiteral("Порт %1: %2 байт не ушли за отведённое время")
                                 .arg(portPath())
@@ -228,10 +136,8 @@ void SerialLink::write(const QByteArray& bytes) {
         qint64 wait = deadline.remainingTime();
         if (m_stop)
             wait = std::min<qint64>(wait, protocol::kStopPoll);
-        if (!m_port->waitForBytesWritten(int(wait)))
-            failIfError();
+        m_port->waitForBytesWritten(int(wait));
     }
-    failIfError();
 }
 
 QByteArray SerialLink::read(int count) {
@@ -254,18 +160,15 @@ QByteArray SerialLink::receive(int count, const QDeadlineTimer& deadline) {
     QByteArray bytes;
     for (bool last = false;;) {
         throwIfStopped();
-        if (m_port->bytesAvailable() > 0) {
-            const QByteArray chunk = m_port->read(count - bytes.size());
-            tapBytes(Direction::FromDevice, chunk);
-            heard(chunk);
-            bytes += chunk;
-        }
+        const QByteArray chunk = m_port->read(count - bytes.size());
+        tapBytes(Direction::FromDevice, chunk);
+        heard(chunk);
+        bytes += chunk;
         if (bytes.size() >= count || last)
             break;
         last = deadline.hasExpired();
         waitForInput(deadline);
     }
-    failIfError();
     return bytes;
 }
 
@@ -279,11 +182,9 @@ bool SerialLink::purge() {
     while (true) {
         throwIfStopped();
         waitForInput(QDeadlineTimer(0)); // what the system holds already
-        if (m_port->bytesAvailable() > 0) {
-            const QByteArray drained = m_port->readAll();
-            tapBytes(Direction::Discarded, drained);
-            heard(drained);
-        }
+        const QByteArray drained = m_port->readAll();
+        tapBytes(Direction::Discarded, drained);
+        heard(drained);
         const double quietFor = elapsedMs() - m_heardAt;
         if (quietFor >= m_guardMs) {
             m_guardMs = protocol::kQuietGuard;

@@ -12,11 +12,11 @@
 #include <memory>
 #include <stdexcept>
 
-class QSerialPort;
-
 // POSIX declares a function ::link (<unistd.h>), so the layer's namespace cannot be a
 // global "link"; every layer lives under programmer:: for the same scheme.
 namespace programmer::link {
+
+class SerialPort;
 
 // A failure of the port itself. A timeout is never a LinkError.
 class LinkError : public std::runtime_error {
@@ -38,7 +38,8 @@ private:
 
 // Why a port could not be opened, in plain words with the remedy where there is one: no
 // such port, permission denied (the group to join), in use by another program. `error` is
-// what QSerialPort reported (QSerialPort::SerialPortError) and `systemText` its text.
+// what the system's port reported (on Linux QSerialPort::SerialPortError, on Windows the
+// system error code) and `systemText` its text.
 QString openFailureReason(const QString& path, int error, const QString& systemText);
 
 // Blocking serial link at 9600 baud, 8N1, no flow control, DTR and RTS not raised,
@@ -51,12 +52,12 @@ public:
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;
 
-    // Name of the port that open() opens: a system name ("ttyUSB0") or a path. Changing
+    // Name of the port that open() opens: a system name ("ttyUSB0", "COM5") or a path. Changing
     // it while open closes the port and opens the new one (throws LinkError when that
     // fails; the port is then closed). Setting the same name again changes nothing.
     QString portName() const;
     void setPortName(const QString& name);
-    // The device node of the port name: "/dev/ttyUSB0".
+    // The port of the port name as messages show it (ports.h): "/dev/ttyUSB0", "COM5".
     QString portPath() const;
 
     void open();  // throws LinkError; the port stays closed on failure
@@ -93,8 +94,6 @@ public:
 
 private:
     void requireOpen() const;
-    [[noreturn]] void fail();
-    void failIfError();
     double elapsedMs() const;
     void tapBytes(Direction direction, const QByteArray& bytes);
     QByteArray receive(int count, const QDeadlineTimer& deadline);
@@ -103,7 +102,7 @@ private:
     void heard(const QByteArray& bytes);
     void unsettle();
 
-    std::unique_ptr<QSerialPort> m_port;
+    std::unique_ptr<SerialPort> m_port;
     QString m_name;
     TrafficTap* m_tap = nullptr;
     QElapsedTimer m_openedAt;

@@ -1,4 +1,4 @@
-#include "link/platform.h"
+#include "link/platform_linux.h"
 
 #include "file/system_error.h"
 

@@ -1,6 +1,6 @@
 #include "link/ports.h"
 
-#include "link/platform.h"
+#include "link/platform_linux.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the link needs from the operating system beyond QSerialPort, kept in one small
-// unit so that the rest of the link stays portable. On systems without these calls each
-// answers "not available".
+// What the Linux port (serial_port_linux.cpp, ports_linux.cpp) needs from the system
+// beyond QSerialPort: POSIX and Linux calls, kept in one small unit. Where a call is not
+// available it answers so.
 
 #include <QString>
 
