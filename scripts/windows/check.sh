@@ -16,9 +16,8 @@ root=$PWD
 linux_build=${1:-build-asan}
 [ -f "$linux_build/build.ninja" ] ||
     cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$linux_build" -j2 --target device-emulator pty_modem_lines
+cmake --build "$linux_build" -j2 --target device-emulator
 emulator=$root/$linux_build/tools/device_emulator/device-emulator
-fixture=$root/$linux_build/tests/windows/pty_modem_lines.so
 
 scripts/windows/build.sh
 scripts/windows/package.sh >/dev/null
@@ -77,7 +76,7 @@ stop_emulator() {
 cli() {
     local expected=$1 status=0
     shift
-    LD_PRELOAD=$fixture wine_run "$cli" "$@" >"$work/out" 2>"$work/err" || status=$?
+    wine_run "$cli" "$@" >"$work/out" 2>"$work/err" || status=$?
     if [ "$status" != "$expected" ]; then
         fail "programmer-cli.exe $* exited with $status, not $expected: $(cat "$work/err")"
         return 1
