@@ -9,7 +9,7 @@
 #
 #   scripts/windows/check.sh [LINUX_BUILD]
 # LINUX_BUILD (default build-asan) is a Linux build folder of this tree that holds the
-# device emulator and the Wine serial fixture; it is built there when missing.
+# device emulator; it is built there when missing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
