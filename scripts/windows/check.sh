@@ -96,7 +96,7 @@ cmp -s "$work/source.cff" "$work/read.cff" || fail "the file read differs from t
 cli 0 verify "$(windows_path "$work/source.cff")" --port COM5 || true
 cli 0 clock set --port COM5 --time "2026-12-17 10:20:30" || true
 cli 0 clock get --port COM5 --json || true
-grep -q '10:20' "$work/out" || fail "clock get after a set: $(cat "$work/out")"
+grep -q '"hour":10,"minute":20' "$work/out" || fail "clock get after a set: $(cat "$work/out")"
 
 start_emulator --silent
 started=$SECONDS
@@ -125,7 +125,7 @@ echo "== Installer =="
 setup=build-windows/programmer-$version-windows-x64-setup.exe
 installed="$WINEPREFIX/drive_c/Program Files/Программатор"
 menu_entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Программатор.lnk"
-xvfb-run -a wine_run "$setup" /S || true
+xvfb-run -a scripts/windows/wine-run.sh "$setup" /S || fail "the installer failed"
 wineserver -w
 [ -f "$installed/programmer-cli.exe" ] || fail "the installer did not install programmer-cli.exe"
 [ -f "$menu_entry" ] || fail "no Start-menu entry"

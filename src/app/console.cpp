@@ -26,10 +26,6 @@ void attachToCaller() {
         if (!redirected(STD_ERROR_HANDLE))
             std::freopen("CONOUT$", "w", stderr);
     }
-    // Qt's command-line parser shows --help and --version in a message box unless told
-    // that there is somewhere to print them.
-    if (redirected(STD_OUTPUT_HANDLE) || GetConsoleWindow())
-        qputenv("QT_COMMAND_LINE_PARSER_NO_GUI_MESSAGE_BOXES", "1");
 }
 
 bool displayAvailable() {

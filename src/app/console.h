@@ -5,8 +5,8 @@
 namespace programmer::app::console {
 
 // On Windows the window is a GUI program, which has no console of its own: started from a
-// console, its text goes to that console; with its output redirected, to the file or pipe;
-// never into a message box that a script would wait on. Elsewhere nothing is to be done.
+// console, its text goes to that console; with its output redirected, to the file or pipe.
+// Elsewhere nothing is to be done.
 void attachToCaller();
 
 // Whether the system can show windows without the caller choosing a platform: on Linux a

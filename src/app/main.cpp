@@ -96,7 +96,19 @@ void answerHelpAndVersion(int argc, char** argv) {
     describeApplication();
     file::installQtRussian();
     CommandLine commandLine;
-    commandLine.parser.process(app); // prints and exits
+    QCommandLineParser& parser = commandLine.parser;
+    // Printed here rather than by the parser: on Windows, Qt's parser shows them in a message
+    // box whenever the window's program was not started from a console.
+    if (parser.parse(app.arguments()) && !parser.isSet(QStringLiteral("help-all"))) {
+        const QString text =
+            parser.isSet(QStringLiteral("version"))
+                ? QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                QCoreApplication::applicationVersion())
+                : parser.helpText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        std::exit(0);
+    }
+    parser.process(app); // errors and --help-all: prints and exits
 }
 
 // Without a display Qt would abort inside the application object. Say so in one line and

@@ -121,7 +121,8 @@ void TestCliDevice::commandAgainstDevice_data() {
     for (const Row& row : rows) {
         QTest::addRow("%s, sound device", row.name)
             << row.command << QStringList{} << 0 << row.success;
-        for (const auto& [fault, options] : faults) {
+        for (const auto& [fault, faultOptions] : faults) {
+            const QStringList& options = faultOptions; // a lambda may not capture a binding
             const bool stillWorks = std::any_of(row.faults.begin(), row.faults.end(),
                                                 [&](const auto& f) { return f.second == options; });
             QTest::addRow("%s, %s", row.name, fault)
