@@ -92,7 +92,9 @@ private slots:
             } catch (const LinkError& failure) {
                 error = failure.message();
             }
-            QVERIFY2(!error, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(*error)));
+            QVERIFY2(!error,
+                     qPrintable(
+                         QStringLiteral("round %1: %2").arg(round).arg(error.value_or(QString()))));
             QVERIFY2(done, qPrintable(QStringLiteral("round %1").arg(round)));
         }
     }
