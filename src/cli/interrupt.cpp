@@ -1,8 +1,7 @@
 #include "interrupt.h"
+#include "interrupt_system.h"
 
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace programmer::cli::interrupt {
 namespace {
@@ -11,36 +10,23 @@ std::atomic<bool> g_stop{false};
 std::atomic<int> g_first{0};
 std::atomic<int> g_count{0};
 std::atomic<int> g_stopAt{1};
-int g_wake[2] = {-1, -1};
 std::atomic<bool> g_keepStatus{false};
 
-// Only async-signal-safe calls: atomics, write, _exit.
-void onSignal(int number) {
+} // namespace
+
+void system::count(int number) {
     int expected = 0;
     g_first.compare_exchange_strong(expected, number);
     const int n = g_count.fetch_add(1) + 1;
     if (n > g_stopAt.load())
-        ::_exit(128 + g_first.load());
+        std::_Exit(128 + g_first.load());
     if (n == g_stopAt.load())
         g_stop.store(true);
-    if (g_wake[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = ::write(g_wake[1], &byte, 1);
-    }
 }
-
-} // namespace
 
 void install(int stopAt) {
     g_stopAt.store(stopAt < 1 ? 1 : stopAt);
-    if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        g_wake[0] = g_wake[1] = -1;
-    struct sigaction action {};
-    action.sa_handler = &onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: a blocking wait returns and looks at the flag
-    for (int number : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(number, &action, nullptr);
+    system::installHandlers();
 }
 
 const std::atomic<bool>& stopFlag() {
@@ -68,7 +54,7 @@ bool commandStatusKept() {
 }
 
 int wakeDescriptor() {
-    return g_wake[0];
+    return system::wakeDescriptor();
 }
 
 void reset() {
@@ -76,11 +62,7 @@ void reset() {
     g_first.store(0);
     g_count.store(0);
     g_keepStatus.store(false);
-    if (g_wake[0] >= 0) {
-        char buffer[64];
-        while (::read(g_wake[0], buffer, sizeof buffer) > 0) {
-        }
-    }
+    system::drainWake();
 }
 
 } // namespace programmer::cli::interrupt
