@@ -8,7 +8,6 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -17,30 +16,7 @@
 namespace programmer::cli {
 namespace {
 
-constexpr int kImageBytes = int(image::kImageSize);
 const QString kPortPrefix = QStringLiteral("port:");
-
-// Counts the bytes sent to the device and passes everything on to the link's own tap.
-class SentCounter : public link::TrafficTap {
-public:
-    explicit SentCounter(link::TrafficTap* next) : m_next(next) {}
-    void bytes(double ms, link::Direction direction, const QByteArray& chunk) override {
-        if (direction == link::Direction::ToDevice)
-            m_sent += int(chunk.size());
-        if (m_next)
-            m_next->bytes(ms, direction, chunk);
-    }
-    void note(double ms, const QString& text) override {
-        if (m_next)
-            m_next->note(ms, text);
-    }
-    int sent() const { return m_sent; }
-    link::TrafficTap* next() const { return m_next; }
-
-private:
-    link::TrafficTap* m_next;
-    int m_sent = 0;
-};
 
 // Whether both paths name one existing file (the same device and inode, or volume and
 // file index).
@@ -62,24 +38,7 @@ QString failureMessage(const std::exception& error) {
 
 void DeviceRun::writeImage(link::SerialLink& link, const image::Image& image,
                            const link::Progress& progress) {
-    SentCounter counter(link.tap());
-    link.setTap(&counter);
-    const auto restore = qScopeGuard([&] { link.setTap(counter.next()); });
-    int confirmed = 0;
-    try {
-        link::writeImage(link, image, [&] {
-            ++confirmed;
-            if (progress)
-                progress();
-        });
-        // "W", each byte once with its "N": the rest was sent again.
-        m_resent = counter.sent() - (1 + 2 * kImageBytes);
-    } catch (...) {
-        // "W"; each confirmed byte's first send and its "N" (the last one sent ahead of the
-        // failed byte); the failed byte's first send.
-        m_resent = std::max(0, counter.sent() - 2 - 2 * confirmed);
-        throw;
-    }
+    link::writeImage(link, image, progress, &m_resent);
 }
 
 Recorder::Recorder(Console& console, const QString& source, const image::Image& image, bool verify)

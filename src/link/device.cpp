@@ -3,6 +3,7 @@
 #include "link/protocol.h"
 #include "link/serial_link.h"
 
+#include <algorithm>
 #include <array>
 
 namespace programmer::link {
@@ -41,19 +42,26 @@ QString stoppedInsideWrite(const QString& message) {
 // Every command starts on a quiet line: what is left of an earlier exchange is drained, so
 // that it never passes for this command's answer. A device that keeps talking refuses the
 // command before any byte of it is sent.
-void beginCommand(SerialLink& link) {
+void drain(SerialLink& link) {
     if (!link.purge())
         throw TransferError(QStringLiteral("Устройство передаёт данные без запроса: линия не "
                                            "затихла за %1 мс; команда не отправлена.")
                                 .arg(kQuietLimit));
 }
 
-// The first byte of an answer within kFirstByteWait, the others at the line's pace.
-QByteArray answerOf(SerialLink& link, int count) {
-    const QByteArray first = link.read(1, kFirstByteWait);
-    if (first.isEmpty() || count == 1)
-        return first;
-    return first + link.read(count - 1);
+// An answer of `count` bytes: the first within kFirstByteWait, each further one within
+// kByteGapWait of the one before. Fewer bytes when the device stopped for longer.
+QByteArray answerOf(SerialLink& link, int count, const Progress& perByte = {}) {
+    QByteArray answer;
+    while (answer.size() < count) {
+        const QByteArray byte = link.read(1, answer.isEmpty() ? kFirstByteWait : kByteGapWait);
+        if (byte.isEmpty())
+            break;
+        answer += byte;
+        if (perByte)
+            perByte();
+    }
+    return answer;
 }
 
 // An answer is whole only when nothing follows it: bytes that go on were not the answer.
@@ -62,13 +70,57 @@ void requireEnd(SerialLink& link, int count) {
         throw TransferError(QStringLiteral("Устройство прислало больше %1 байт.").arg(count));
 }
 
+enum class Step { InStep, Silent, Unsettled };
+
+// The probe as the step check: "V" answered with exactly one byte and then a quiet line.
+// More bytes are the rest of earlier answers, which the device sends before this one: they
+// are drained and the probe is sent again.
+Step checkStep(SerialLink& link) {
+    for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
+        drain(link);
+        link.write(oneByte(kProbe));
+        if (answerOf(link, 1).isEmpty())
+            return Step::Silent;
+        if (link.answerEnded())
+            return Step::InStep;
+    }
+    return Step::Unsettled;
+}
+
+// A command starts on a quiet line and in step with the device. False when the device does
+// not answer the step check: the command's own outcome for a silent device follows.
+bool beginCommand(SerialLink& link) {
+    if (!link.inStep()) {
+        switch (checkStep(link)) {
+        case Step::InStep:
+            break;
+        case Step::Silent:
+            return false;
+        case Step::Unsettled:
+            throw TransferError(QStringLiteral("Устройство отвечает на проверку связи лишними "
+                                               "байтами %1 раза подряд; команда не отправлена.")
+                                    .arg(kStepAttempts));
+        }
+    }
+    drain(link);
+    return true;
+}
+
+const QString& notAnswering() {
+    static const QString text = QStringLiteral("Устройство не ответило на проверку связи.");
+    return text;
+}
+
 // Sends image byte `position` until the device echoes it unchanged. `lead` (the command or
 // the previous byte's "N") goes out in the same write as the first send: the bytes on the
 // line are the same, with one system call and one wake-up of the device fewer. `answered`
-// is set once any echo came, `sent` once the first write went out.
+// is set once any echo came, `sent` once the first write went out; `resent` counts the
+// sends after the first.
 void sendConfirmed(SerialLink& link, int position, char byte, const QByteArray& lead,
-                   bool& answered, bool& sent) {
+                   bool& answered, bool& sent, int& resent) {
     for (int send = 1; send <= kSendsPerByte; ++send) {
+        if (send > 1)
+            ++resent;
         link.write(send == 1 ? lead + byte : oneByte(byte));
         sent = true;
         const QByteArray echo = link.read(1, kEchoWait);
@@ -95,13 +147,13 @@ QString TransferError::message() const {
 }
 
 bool probe(SerialLink& link) {
-    beginCommand(link);
-    link.write(oneByte(kProbe));
-    return !answerOf(link, 1).isEmpty();
+    // A device that answers, even with the rest of earlier answers, is there.
+    return checkStep(link) != Step::Silent;
 }
 
 bool setClock(SerialLink& link, const Clock& now) {
-    beginCommand(link);
+    if (!beginCommand(link))
+        return false;
     link.write(oneByte(kClockSet));
     // The time is taken after "T" went out, as close as possible to when the device sets it.
     const ClockReading clock = clockReadingOf(now());
@@ -109,14 +161,15 @@ bool setClock(SerialLink& link, const Clock& now) {
                                        char(clock.second)};
     link.write(QByteArray(payload, kClockBytes));
     const QByteArray answer = answerOf(link, 1);
-    if (answer.size() != 1 || answer.at(0) != kClockAck)
+    if (answer.size() != 1)
         return false;
     requireEnd(link, 1);
-    return true;
+    return answer.at(0) == kClockAck;
 }
 
 std::optional<ClockReading> queryClock(SerialLink& link) {
-    beginCommand(link);
+    if (!beginCommand(link))
+        return std::nullopt;
     link.write(oneByte(kClockQuery));
     const QByteArray answer = answerOf(link, kClockBytes);
     if (answer.size() != kClockBytes)
@@ -161,14 +214,21 @@ QString invalidClockText(const ClockReading& r) {
                .join(QStringLiteral(", "));
 }
 
-void writeImage(SerialLink& link, const image::Image& image, const Progress& progress) {
+void writeImage(SerialLink& link, const image::Image& image, const Progress& progress,
+                int* resent) {
+    int resends = 0;
+    int& counted = resent ? *resent : resends;
+    counted = 0;
     bool answered = false;
-    bool sent = false;  // "W" has gone out: the device is inside its write command
-    beginCommand(link); // a byte left over must never pass for the echo of byte 0
+    bool sent = false; // "W" has gone out: the device is inside its write command
+    // A byte left over must never pass for the echo of byte 0.
+    if (!beginCommand(link))
+        throw TransferError(notAnswering());
     try {
         QByteArray lead = oneByte(kImageWrite);
         for (int position = 0; position < kImageSize; ++position) {
-            sendConfirmed(link, position, char(image[std::size_t(position)]), lead, answered, sent);
+            sendConfirmed(link, position, char(image[std::size_t(position)]), lead, answered, sent,
+                          counted);
             lead = oneByte(kAccept);
             report(progress);
         }
@@ -188,20 +248,18 @@ void writeImage(SerialLink& link, const image::Image& image, const Progress& pro
 }
 
 image::Image readImage(SerialLink& link, const Progress& progress) {
-    beginCommand(link);
+    if (!beginCommand(link))
+        throw TransferError(notAnswering());
     link.write(oneByte(kImageRead));
-    image::Image image{};
-    for (int position = 0; position < kImageSize; ++position) {
-        report(progress);
-        const QByteArray byte = position == 0 ? answerOf(link, 1) : link.read(1);
-        if (byte.isEmpty())
-            throw TransferError(
-                position == 0
-                    ? QStringLiteral("Устройство не ответило на команду чтения.")
-                    : QStringLiteral("Получено %1 из %2 байт.").arg(position).arg(kImageSize));
-        image[std::size_t(position)] = quint8(byte.at(0));
-    }
+    const QByteArray answer = answerOf(link, kImageSize, progress);
+    if (answer.isEmpty())
+        throw TransferError(QStringLiteral("Устройство не ответило на команду чтения."));
+    if (answer.size() < kImageSize)
+        throw TransferError(
+            QStringLiteral("Получено %1 из %2 байт.").arg(answer.size()).arg(kImageSize));
     requireEnd(link, kImageSize);
+    image::Image image{};
+    std::copy(answer.begin(), answer.end(), image.begin());
     return image;
 }
 

@@ -26,10 +26,16 @@ using Progress = std::function<void()>;
 using Clock = std::function<QDateTime()>;
 
 // Every command first drains the line until it is quiet (SerialLink::purge) and fails with
-// TransferError, nothing sent, when the device keeps sending without being asked. The first
-// byte of every answer is awaited for protocol::kFirstByteWait.
+// TransferError, nothing sent, when the device keeps sending without being asked. A link not
+// in step with the device (after an open, or after an answer given up or cut short) first
+// sends the probe and must get exactly one byte and then a quiet line (protocol::kStepAttempts
+// tells why and how often); a device that does not answer it gets the command's own outcome
+// for a silent device. The first byte of every answer is awaited for protocol::kFirstByteWait,
+// each further byte for protocol::kByteGapWait.
 
 // Sends "V" and waits for any byte; true when one came. The byte itself is not looked at.
+// Bytes after it (the rest of earlier answers) are drained and the probe sent again, so that
+// the link is in step afterwards whenever the device answers alone.
 bool probe(SerialLink& link);
 
 // Clock set: purge, "T", then weekday (Monday 0 .. Sunday 6), hour, minute, second of the
@@ -63,11 +69,14 @@ QString invalidClockText(const ClockReading& reading);
 // TransferError. When the device had answered before the transfer stopped (or "W" had gone
 // out before an interrupt), it is still inside its write command: the message says that it
 // must be restarted.
-void writeImage(SerialLink& link, const image::Image& image, const Progress& progress = {});
+// `resent`, when given, counts the image bytes sent again after a wrong echo, as the transfer
+// goes, so that it holds after a failure too.
+void writeImage(SerialLink& link, const image::Image& image, const Progress& progress = {},
+                int* resent = nullptr);
 
 // Image read: purge, "R", then 256 bytes. Stops with TransferError at the first byte that
-// does not arrive within its read timeout, saying how many of the 256 arrived, and when a
-// byte follows the 256th.
+// does not arrive within its wait, saying how many of the 256 arrived, and when a byte
+// follows the 256th. `progress` is called once per byte received.
 image::Image readImage(SerialLink& link, const Progress& progress = {});
 
 } // namespace programmer::link

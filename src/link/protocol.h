@@ -34,9 +34,12 @@ constexpr int readWait(int bytes) {
 // The first byte of every answer (the probe's, the clock's, each echo, the image read's)
 // must come within kFirstByteWait, one wait for all of them: a device may pause up to
 // 100 ms before it answers, and an adapter's latency timer (16 ms) with a busy machine's
-// scheduling adds the rest. The bytes after the first come at the line's pace and are
-// waited for with readWait. A silent device is thus given up after kFirstByteWait.
+// scheduling adds the rest. A silent device is thus given up after kFirstByteWait.
 inline constexpr int kFirstByteWait = 150;
+// Every further byte of an answer must come within kByteGapWait of the one before: a device
+// (or a loaded USB adapter) may pause up to 100 ms inside an answer, and such an answer is
+// still taken whole. A gap longer than that ends the answer as given up.
+inline constexpr int kByteGapWait = kFirstByteWait;
 
 // An image byte is sent at most kSendsPerByte times (the first included) before wrong
 // echoes end the transfer; each echo is waited for with kFirstByteWait.
@@ -48,20 +51,25 @@ inline constexpr int kSendsPerByte = 6;
 // 16 ms of silence and 2 ms for the USB transfer and the wake-up nothing of an earlier
 // answer is still on its way. The guard is counted from the last byte heard, so after an
 // exchange that ended as expected most of it has passed already.
-//   - Before a command's first byte, the link drains its input until the line is quiet:
-//     the tail of an answer given up or cut short never becomes the next answer.
-//   - After the last expected byte of an answer (the clock's, the image read's) the line
-//     must stay quiet for kQuietGuard as well: a byte that follows means that the bytes
-//     were not the answer (a device that keeps sending, another protocol), and the command
-//     fails rather than reporting them.
+//   - Before a command's first byte, the link drains its input until the line is quiet.
+//   - After the last expected byte of an answer (the probe's, the clock's, the image
+//     read's) the line must stay quiet for kQuietGuard as well: a byte that follows means
+//     that the bytes were not the answer (a device that keeps sending, another protocol),
+//     and the command fails rather than reporting them.
 inline constexpr int kQuietGuard = 18;
-// After the port was opened, or after an answer was given up (no first byte within
-// kFirstByteWait, or an answer that stopped short), a device may still be answering late:
-// the line must then be quiet for kSettleGuard, so that an answer coming up to
-// kFirstByteWait + kSettleGuard (270 ms) after its command is drained, not taken as the
-// next answer. A silent device still costs at most kSettleGuard + kFirstByteWait (0.27 s)
-// per command.
-inline constexpr int kSettleGuard = 120;
+
+// Being in step. A quiet line does not prove that the device has finished answering: a
+// device that paused inside an answer longer than the wait for its next byte (an answer
+// given up, a process interrupted or ended) sends the rest when the pause ends, after any
+// quiet time. So a command is only sent while the link is in step with the device: its last
+// answer was taken whole and the line stayed quiet after it. At an open, and after any
+// answer given up, cut short or interrupted, the link first sends the probe "V": the device
+// answers commands in order, so the rest of an earlier answer arrives before the probe's
+// answer, and only exactly one byte followed by a quiet line puts the link back in step.
+// More bytes are drained until the line is quiet and the probe is sent again, at most
+// kStepAttempts times; no answer at all is the device's silence.
+inline constexpr int kStepAttempts = 3;
+
 // A line that does not go quiet within kQuietLimit belongs to a device that sends without
 // being asked: the longest answer (256 bytes, 0.27 s at 9600 baud) after the longest wait
 // for it (kFirstByteWait) has ended well before then. The command then fails unsent.

@@ -45,9 +45,10 @@ void SerialLink::open() {
         return;
     m_port->open(portPath());
     m_openedAt.start();
-    // Whatever was on the line before is unknown: the first command waits for it to settle.
-    m_heardAt = 0;
-    m_guardMs = protocol::kSettleGuard;
+    // Whatever was on the line before is unknown: what the system holds is drained by the
+    // first command, and what is still on its way is found by the step check before it.
+    m_heardAt = -protocol::kQuietGuard;
+    m_inStep = false;
     const QString refused = m_port->requestLowLatency();
     m_lowLatency = refused.isEmpty();
     if (m_tap)
@@ -88,7 +89,7 @@ void SerialLink::throwIfStopped() {
         return;
     // Nothing more goes out, and what comes in later belongs to no command of ours.
     m_port->dropOutput();
-    unsettle();
+    loseStep();
     if (m_tap)
         m_tap->note(elapsedMs(), QStringLiteral("обмен прерван"));
     throw LinkError(LinkError::Kind::Interrupted,
@@ -100,10 +101,10 @@ void SerialLink::heard(const QByteArray& bytes) {
         m_heardAt = elapsedMs();
 }
 
-// An answer was given up or cut short: the rest of it may still come.
-void SerialLink::unsettle() {
-    m_heardAt = elapsedMs();
-    m_guardMs = protocol::kSettleGuard;
+// An answer was given up, cut short or overrun: the rest of it may still come, after any
+// pause.
+void SerialLink::loseStep() {
+    m_inStep = false;
 }
 
 // Waits for input until the deadline, in slices short enough to see the stop flag; with
@@ -128,6 +129,7 @@ void SerialLink::write(const QByteArray& bytes) {
             // would arrive in the middle of some later exchange.
             const qint64 queued = m_port->bytesToWrite();
             m_port->dropOutput();
+            loseStep();
             throw LinkError(LinkError::Kind::Port,
                             QStringLiteral("Порт %1: %2 байт не ушли за отведённое время")
                                 .arg(portPath())
@@ -148,7 +150,7 @@ QByteArray SerialLink::read(int count, int waitMs) {
     requireOpen();
     const QByteArray bytes = receive(count, QDeadlineTimer(waitMs));
     if (bytes.size() < count)
-        unsettle();
+        loseStep();
     return bytes;
 }
 
@@ -186,13 +188,11 @@ bool SerialLink::purge() {
         tapBytes(Direction::Discarded, drained);
         heard(drained);
         const double quietFor = elapsedMs() - m_heardAt;
-        if (quietFor >= m_guardMs) {
-            m_guardMs = protocol::kQuietGuard;
+        if (quietFor >= protocol::kQuietGuard)
             return true;
-        }
         if (limit.hasExpired())
             return false;
-        const QDeadlineTimer quietAt(qint64(std::ceil(m_guardMs - quietFor)));
+        const QDeadlineTimer quietAt(qint64(std::ceil(protocol::kQuietGuard - quietFor)));
         waitForInput(std::min(quietAt, limit));
     }
 }
@@ -201,9 +201,11 @@ bool SerialLink::answerEnded() {
     requireOpen();
     const double quietFor = elapsedMs() - m_heardAt;
     const qint64 left = qint64(std::ceil(std::max(0.0, protocol::kQuietGuard - quietFor)));
-    if (receive(1, QDeadlineTimer(left)).isEmpty())
+    if (receive(1, QDeadlineTimer(left)).isEmpty()) {
+        m_inStep = true;
         return true;
-    unsettle();
+    }
+    loseStep();
     return false;
 }
 

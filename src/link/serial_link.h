@@ -81,16 +81,20 @@ public:
     // sends. Throws LinkError on port failure only.
     QByteArray read(int count);
     QByteArray read(int count, int waitMs);
-    // Drains the input until the line is quiet (protocol::kQuietGuard since the last byte
-    // heard; protocol::kSettleGuard after an open or an answer given up), showing the
-    // drained bytes to the tap as discarded. False when the line has not gone quiet within
-    // protocol::kQuietLimit: the device sends without being asked. Bytes already written
-    // are never dropped: each write is a whole command that the device must see.
+    // Drains the input until the line has been quiet for protocol::kQuietGuard since the
+    // last byte heard, showing the drained bytes to the tap as discarded. False when the line
+    // has not gone quiet within protocol::kQuietLimit: the device sends without being asked.
+    // Bytes already written are never dropped: each write is a whole command that the device
+    // must see.
     bool purge();
     // After the last expected byte of an answer: true when no further byte arrives before
-    // the line has been quiet for protocol::kQuietGuard. A byte that does arrive is taken
-    // (the tap sees it) and the answer must be refused.
+    // the line has been quiet for protocol::kQuietGuard; the link is then in step. A byte
+    // that does arrive is taken (the tap sees it) and the answer must be refused.
     bool answerEnded();
+    // Whether the device is known to have finished answering: its last answer was taken
+    // whole and the line stayed quiet after it (answerEnded). False after an open and after
+    // any answer given up, cut short or interrupted; see protocol::kStepAttempts.
+    bool inStep() const { return m_inStep; }
 
 private:
     void requireOpen() const;
@@ -100,7 +104,7 @@ private:
     bool waitForInput(const QDeadlineTimer& deadline);
     void throwIfStopped();
     void heard(const QByteArray& bytes);
-    void unsettle();
+    void loseStep();
 
     std::unique_ptr<SerialPort> m_port;
     QString m_name;
@@ -108,10 +112,10 @@ private:
     QElapsedTimer m_openedAt;
     bool m_lowLatency = false;
     const std::atomic<bool>* m_stop = nullptr;
-    // The quiet line: when a byte was last heard (or an answer was given up), in ms since
-    // the open, and how long the line must then stay silent before the next command.
-    double m_heardAt = 0;
-    int m_guardMs = protocol::kSettleGuard;
+    // When a byte was last heard, in ms since the open; the line is quiet once
+    // protocol::kQuietGuard has passed since then.
+    double m_heardAt = -protocol::kQuietGuard;
+    bool m_inStep = false;
 };
 
 } // namespace programmer::link

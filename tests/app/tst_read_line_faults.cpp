@@ -44,11 +44,23 @@ void TestReadLineFaults::readAfterLineFault_data() {
     QTest::addColumn<QString>("error"); // a part of the error message; empty: the read succeeds
     QTest::newRow("answer cut short before the window connected")
         << QStringList{"--pace"} << Before::ReadCutShort << QString();
-    QTest::newRow("read paused past its wait")
-        << QStringList{"--pace", "--stall-read", "20,100"} << Before::Nothing
-        << QStringLiteral("Получено 20 из 256");
-    QTest::newRow("bytes after the answer") << QStringList{"--pace", "--extra-bytes", "2"}
-                                            << Before::Nothing << QStringLiteral("больше 256");
+    QTest::newRow("bytes after every answer") << QStringList{"--pace", "--extra-bytes", "2"}
+                                              << Before::Nothing << QStringLiteral("лишними");
+    // A pause inside the answer: up to 100 ms is taken in its stride, a longer one fails the
+    // read, and the rest of that answer never passes for the next command's answer.
+    const QList<std::pair<const char*, int>> positions{
+        {"first byte", 0}, {"middle", 128}, {"last byte", 255}};
+    for (const auto& [where, position] : positions) {
+        for (const int pauseMs : {40, 60, 100, 300, 400, 1000}) {
+            const QString error = pauseMs <= 100 ? QString()
+                                  : position == 0
+                                      ? QStringLiteral("не ответило на команду чтения")
+                                      : QStringLiteral("Получено %1 из 256").arg(position);
+            QTest::addRow("pause of %d ms before the %s", pauseMs, where)
+                << QStringList{"--stall-read", QStringLiteral("%1,%2").arg(position).arg(pauseMs)}
+                << Before::Nothing << error;
+        }
+    }
 }
 
 void TestReadLineFaults::readAfterLineFault() {
@@ -83,10 +95,15 @@ void TestReadLineFaults::readAfterLineFault() {
         QCOMPARE(describe(shell.window.binding().read()), formBefore);
     }
     QCOMPARE(shell.progress(), 0);
-    // Whatever the read left on the line, the next command gets its own answer.
+    // Whatever the read left on the line, the next command gets its own answer, or none
+    // while the rest of a long-paused answer has not come yet.
     if (!options.contains(QStringLiteral("--extra-bytes"))) {
         click(shell, "Button1");
-        QCOMPARE(shell.status(), QStringLiteral("Пт,7:3:0"));
+        const QStringList allowed{QStringLiteral("Пт,7:3:0"), QStringLiteral("Ошибка")};
+        if (error.isEmpty() || options.contains(QStringLiteral("--pace")))
+            QCOMPARE(shell.status(), allowed.first());
+        else
+            QVERIFY2(allowed.contains(shell.status()), qPrintable(shell.status()));
     }
 }
 

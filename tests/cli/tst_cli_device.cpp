@@ -258,11 +258,13 @@ void TestCliDevice::traceOfAWriteHoldsEveryByte() {
         else if (match.captured(1) == "<")
             received += QByteArray::fromHex(match.captured(2).toLatin1());
     }
-    QByteArray expected("W");
+    // The step check of a port just opened ("V", one byte back), then the write.
+    QByteArray expected("VW");
     for (const char byte : deviceMemory())
         expected += QByteArray(1, byte) + "N";
     QCOMPARE(sent, expected);
-    QCOMPARE(received, deviceMemory());
+    QCOMPARE(received.size(), 257);
+    QCOMPARE(received.mid(1), deviceMemory());
 }
 
 QTEST_GUILESS_MAIN(TestCliDevice)

@@ -203,7 +203,8 @@ void TestWriteLog::failedBackupLeavesTheDeviceUnwritten() {
 
     QCOMPARE(run.code, 3);
     QVERIFY2(run.err.contains("резервная копия"), run.err.constData());
-    QCOMPARE(emulator.receivedBytes(), QByteArray("R")); // read, never written
+    // The step check of the port just opened, the read, and never "W".
+    QCOMPARE(emulator.receivedBytes(), QByteArray("VR"));
     QCOMPARE(QDir(path("backups")).entryList(QDir::Files), QStringList());
     const QList<QJsonObject> lines = logLines(path("log.jsonl"));
     QCOMPARE(lines.size(), 1);

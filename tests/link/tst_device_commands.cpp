@@ -63,8 +63,9 @@ void TestDeviceCommands::setClockSendsWeekdayFromMonday() {
     VERIFY_STARTED(device);
 
     QVERIFY(setClock(device.link, [&] { return now; }));
-    QVERIFY(device.emulator.waitForReceived(5));
-    QCOMPARE(device.emulator.receivedBytes(), "T" + payload);
+    // A link just opened first makes sure that the device has finished any earlier answer.
+    QVERIFY(device.emulator.waitForReceived(6));
+    QCOMPARE(device.emulator.receivedBytes(), "VT" + payload);
 
     // The device keeps the time it was given.
     const auto reading = queryClock(device.link);
@@ -77,11 +78,11 @@ void TestDeviceCommands::setClockTakesTheTimeAfterSendingT() {
     VERIFY_STARTED(device);
     QByteArray receivedWhenAsked;
     setClock(device.link, [&] {
-        device.emulator.waitForReceived(1);
+        device.emulator.waitForReceived(2);
         receivedWhenAsked = device.emulator.receivedBytes();
         return QDateTime(QDate(2024, 6, 3), QTime(12, 0, 0));
     });
-    QCOMPARE(receivedWhenAsked, QByteArray("T"));
+    QCOMPARE(receivedWhenAsked, QByteArray("VT"));
 }
 
 void TestDeviceCommands::setClockFailsWithoutAcknowledgement_data() {

@@ -88,7 +88,8 @@ void TestImageTransfer::writeImageConfirmsEveryByte() {
     writeImage(device.link, image, [&] { ++progress; });
     QCOMPARE(progress, 256);
     QVERIFY(device.emulator.waitForMemory(toBytes(image)));
-    const QByteArray expected = writeTraffic(image, wrongEchoes);
+    // A link just opened first makes sure that the device has finished any earlier answer.
+    const QByteArray expected = "V" + writeTraffic(image, wrongEchoes);
     QVERIFY(device.emulator.waitForReceived(int(expected.size())));
     QCOMPARE(device.emulator.receivedBytes(), expected);
 }
@@ -108,7 +109,8 @@ void TestImageTransfer::writeImageIgnoresStaleByte() {
     QVERIFY(device.emulator.waitForReceived(1));
 
     writeImage(device.link, image);
-    const QByteArray expected = "V" + writeTraffic(image);
+    // The stale answer is drained before the step check, whose answer comes alone.
+    const QByteArray expected = "VV" + writeTraffic(image);
     QVERIFY(device.emulator.waitForReceived(int(expected.size())));
     QCOMPARE(device.emulator.receivedBytes(), expected);
 }
@@ -120,7 +122,9 @@ void TestImageTransfer::writeImageStopsOnSilentDevice() {
     timer.start();
     const auto error = errorOf<TransferError>([&] { writeImage(device.link, kCounting); });
     // Nothing was taken: no word of a restart.
-    QCOMPARE(error, QStringLiteral("Устройство не ответило на байт 0 из 256."));
+    QCOMPARE(error, QStringLiteral("Устройство не ответило на проверку связи."));
+    QVERIFY(device.emulator.waitForReceived(1));
+    QCOMPARE(device.emulator.receivedBytes(), QByteArray("V")); // "W" never went out
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
 
@@ -138,7 +142,7 @@ void TestImageTransfer::writeImageStopsAfterSixWrongEchoes() {
     // take a second write's bytes as the rest of this one.
     QVERIFY2(error->contains(QStringLiteral("перезапустите")), qPrintable(*error));
     QCOMPARE(progress, 5);
-    const QByteArray expected = QByteArray("W\0N\1N\2N\3N\4N", 11) + QByteArray(6, '\5');
+    const QByteArray expected = QByteArray("VW\0N\1N\2N\3N\4N", 12) + QByteArray(6, '\5');
     QVERIFY(device.emulator.waitForReceived(int(expected.size())));
     QCOMPARE(device.emulator.receivedBytes(), expected);
 }
@@ -194,8 +198,11 @@ void TestImageTransfer::readImageStopsAtFirstMissingByte_data() {
     QTest::newRow("200 bytes sent")
         << QStringList{QStringLiteral("--read-count"), QStringLiteral("200")}
         << QStringLiteral("Получено 200 из 256 байт.");
+    QTest::newRow("no answer to the read")
+        << QStringList{QStringLiteral("--read-count"), QStringLiteral("0")}
+        << QStringLiteral("Устройство не ответило на команду чтения.");
     QTest::newRow("silent device") << QStringList{QStringLiteral("--silent")}
-                                   << QStringLiteral("Устройство не ответило на команду чтения.");
+                                   << QStringLiteral("Устройство не ответило на проверку связи.");
 }
 
 void TestImageTransfer::readImageStopsAtFirstMissingByte() {

@@ -32,6 +32,7 @@ void TestLinkStop::stopDuringATransfer() {
     QFETCH(bool, write);
     ConnectedDevice device({QStringLiteral("--pace")});
     QVERIFY(device.emulator.isReady());
+    QVERIFY(probe(device.link)); // in step: the transfer's own bytes come first
     std::atomic<bool> stop{false};
     device.link.setStopFlag(&stop);
     int moved = 0;
@@ -60,7 +61,7 @@ void TestLinkStop::stopDuringATransfer() {
     stop = false;
     device.link.write("x");
     QTRY_VERIFY_WITH_TIMEOUT(device.emulator.receivedBytes().endsWith('x'), 2000);
-    QVERIFY(!device.emulator.receivedBytes().contains('V'));
+    QCOMPARE(device.emulator.receivedBytes().count('V'), 1); // the probe before the transfer
 }
 
 // A wait for an answer that will never come ends as soon as the flag is raised, not when

@@ -224,8 +224,8 @@ void TestSerialLink::floodingDeviceCannotHoldTheLink() {
     QElapsedTimer timer;
     timer.start();
     for (int round = 0; round < 3; ++round) {
-        QVERIFY(!device.link.purge()); // the line never goes quiet
         QCOMPARE(device.link.read(1).size(), 1);
+        QVERIFY(!device.link.purge()); // the line never goes quiet
         device.link.write("t");
     }
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));

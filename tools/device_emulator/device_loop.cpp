@@ -141,8 +141,10 @@ void DeviceLoop::handleReady(short events, Time arrival) {
         return;
     std::vector<std::uint8_t> bytes;
     if (!m_line.receive(bytes)) {
-        // No slave side is open: wait instead of spinning on the error.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // No slave side is open: wait instead of spinning on the error, briefly, so that a
+        // device that talks is heard within a millisecond or two of the port's open, as a
+        // real one is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return;
     }
     for (const std::uint8_t byte : bytes)

@@ -61,8 +61,13 @@ void DeviceModel::shape(Answer& answer, bool readAnswer) {
     }
     if (readAnswer && m_options.stallRead &&
         std::size_t(m_options.stallRead->first) < answer.bytes.size()) {
-        answer.pauseAt = std::size_t(m_options.stallRead->first);
-        answer.pause = std::chrono::milliseconds(m_options.stallRead->second);
+        const auto pause = std::chrono::milliseconds(m_options.stallRead->second);
+        if (m_options.stallRead->first == 0) {
+            answer.delay += pause; // before the first byte: the answer starts late
+        } else {
+            answer.pauseAt = std::size_t(m_options.stallRead->first);
+            answer.pause = pause;
+        }
     }
     const std::uint8_t extra = std::uint8_t(answer.bytes.back() ^ 0x5A); // never an echo
     answer.bytes.insert(answer.bytes.end(), std::size_t(m_options.extraBytes), extra);

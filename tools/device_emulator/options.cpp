@@ -39,8 +39,8 @@ constexpr const char* kHelp =
     "  --clock W,H,M,S          the clock that \"t\" reports until a \"T\" sets it\n"
     "  --late MS                wait MS ms more before the first answer to each command\n"
     "  --extra-bytes N          send N more bytes after each answer and each echo\n"
-    "  --stall-read POS,MS      pause MS ms before image byte POS of the answer to \"R\",\n"
-    "                           then send the rest\n";
+    "  --stall-read POS,MS      pause MS ms before image byte POS (0..255) of the answer\n"
+    "                           to \"R\", then send the rest\n";
 
 constexpr long kMaxDelayMs = 10'000;
 
@@ -139,8 +139,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.extraBytes = int(*count);
         } else if (name == "--stall-read") {
             const auto list = parseList(value(), 0, kMaxDelayMs);
-            if (!list || list->size() != 2 || (*list)[0] < 1 || (*list)[0] > 255)
-                return fail("--stall-read takes POS,MS (POS 1..255, MS 0..10000)");
+            if (!list || list->size() != 2 || (*list)[0] > 255)
+                return fail("--stall-read takes POS,MS (POS 0..255, MS 0..10000)");
             options.stallRead = std::pair<int, int>(int((*list)[0]), int((*list)[1]));
         } else if (name == "--latency" || name == "--jitter" || name == "--turnaround" ||
                    name == "--late") {
