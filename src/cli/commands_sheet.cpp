@@ -6,9 +6,13 @@
 #include "sources.h"
 
 #include "file/config_file.h"
+#include "file/file_access.h"
+#include "file/native_path.h"
+#include "sheet/page_pictures.h"
 #include "sheet/sheet_document.h"
 #include "sheet/sheet_model.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -19,12 +23,35 @@ namespace {
 const QString kPdf = QStringLiteral("pdf");
 const QString kPng = QStringLiteral("png");
 
-// The picture of page `page` (1-based): FILE.png, FILE-2.png, ...
-QString pagePictureName(const QString& path, int page) {
-    if (page == 1)
-        return path;
-    const qsizetype dot = path.size() - kPng.size() - 1;
-    return QStringLiteral("%1-%2%3").arg(path.left(dot)).arg(page).arg(path.mid(dot));
+// A picture per page, each saved whole or not at all. Every page's name is checked before
+// the first is written, so that a name that cannot take a page (a folder, a FIFO) stops the
+// run with the earlier pictures as they were. Then the pages an earlier run left beyond
+// this run's last one go, so that the folder holds the pages of one sheet only.
+int savePagePictures(Console& console, const QString& output, const QList<QByteArray>& pages) {
+    for (int page = 1; page <= pages.size(); ++page) {
+        const QString name = sheet::pagePictureName(output, page);
+        if (const file::Result<void> checked = file::checkWriteTarget(file::nativePath(name));
+            !checked) {
+            console.error(QStringLiteral("Не удалось сохранить файл «%1»: %2")
+                              .arg(name, QString::fromStdString(checked.error())));
+            return kBadInput;
+        }
+    }
+    for (int page = 1; page <= pages.size(); ++page) {
+        if (!fileOk(console,
+                    file::saveBytes(sheet::pagePictureName(output, page), pages[page - 1])))
+            return kBadInput;
+    }
+    int code = kSuccess;
+    for (const QString& stale : sheet::earlierPagePictures(output, int(pages.size()))) {
+        QFile picture(stale);
+        if (!picture.remove()) {
+            console.error(QStringLiteral("Не удалось удалить страницу прошлого листа «%1»: %2")
+                              .arg(stale, picture.errorString()));
+            code = kBadInput;
+        }
+    }
+    return code;
 }
 
 } // namespace
@@ -65,12 +92,7 @@ int sheetCommand(Invocation& call) {
     if (suffix == kPdf) {
         return fileOk(call.console, file::saveBytes(output, document.pdf())) ? kSuccess : kBadInput;
     }
-    const QList<QByteArray> pages = document.pngs();
-    for (int page = 1; page <= pages.size(); ++page) {
-        if (!fileOk(call.console, file::saveBytes(pagePictureName(output, page), pages[page - 1])))
-            return kBadInput;
-    }
-    return kSuccess;
+    return savePagePictures(call.console, output, document.pngs());
 }
 
 } // namespace programmer::cli
