@@ -44,13 +44,15 @@ QStringList earlierPagePictures(const QString& path, int pages) {
         QStringLiteral("^%1-([1-9][0-9]{0,8})\\.%2$")
             .arg(QRegularExpression::escape(base), QRegularExpression::escape(suffix)));
     const QDir folder = output.dir();
+    // The names as the caller spells the folder.
+    const QString prefix = path.left(path.size() - output.fileName().size());
     QStringList found;
     for (const QString& name : folder.entryList(
              QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         const QRegularExpressionMatch match = pageName.match(name);
         if (!match.hasMatch() || match.captured(1).toInt() <= pages)
             continue;
-        const QString picture = folder.filePath(name);
+        const QString picture = prefix + name;
         // lstat: a symbolic link is not followed, and only a regular file is read (the load
         // path refuses anything else before opening it, so nothing here can block).
         const QFileInfo info(picture);

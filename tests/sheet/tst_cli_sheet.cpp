@@ -161,6 +161,8 @@ private slots:
             << QStringList{"site.json", "-o", "nowhere/site.pdf"} << 2 << "nowhere";
         QTest::newRow("a later page's name is a folder")
             << QStringList{"full.cff", "-o", "kept.png"} << 2 << "kept-2.png";
+        QTest::newRow("a later page's name is the source")
+            << QStringList{"source-2.png", "-o", "source.png"} << 2 << "source-2.png";
     }
     // Nothing is written and an earlier file stays as it was.
     void refusals() {
@@ -172,12 +174,16 @@ private slots:
         QVERIFY(writeFile(m_dir.filePath("kept.png"), "old"));
         QVERIFY(QDir(m_dir.path()).mkpath("folder.pdf"));
         QVERIFY(QDir(m_dir.path()).mkpath("kept-2.png"));
+        const QByteArray source = bytesOf(image::encode(fullSettings()));
+        QVERIFY(writeFile(m_dir.filePath("source-2.png"), source));
         const Run run = runSheet(args, m_dir.path());
         QCOMPARE(run.exitCode, code);
         QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
         QCOMPARE(readFile(m_dir.filePath("kept.pdf")), QByteArray("old"));
         QCOMPARE(readFile(m_dir.filePath("kept.txt")), QByteArray("old"));
         QCOMPARE(readFile(m_dir.filePath("kept.png")), QByteArray("old"));
+        QCOMPARE(readFile(m_dir.filePath("source-2.png")), source);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("source.png")));
         QVERIFY(QFileInfo(m_dir.filePath("folder.pdf")).isDir());
     }
 
