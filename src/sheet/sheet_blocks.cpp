@@ -88,13 +88,15 @@ Block headBlock(const Sheet& sheet) {
 constexpr double kBoxPad = 30;
 constexpr double kBoxWidth = style::kContentWidth - 2 * kBoxPad;
 
+// The frame of one piece of the box from `top` to `bottom`: its sides, and its top edge (the
+// box's heading) or its bottom edge (the last value, or the foot of a page). The sides of a
+// piece below another start a unit higher, so that they leave no seam.
 void boxFrame(QPainter& p, double top, double bottom, bool closedTop, bool closedBottom) {
     const double right = style::kContentWidth;
     p.setPen(style::pen(style::kThick * 2));
     p.setBrush(Qt::NoBrush);
     if (closedTop)
         p.drawPolyline(QPolygonF{{0, bottom}, {0, top}, {right, top}, {right, bottom}});
-    // Sides start a unit over the top, so that pieces one under the other leave no seam.
     else if (closedBottom)
         p.drawPolyline(QPolygonF{{0, top - 1}, {0, bottom}, {right, bottom}, {right, top - 1}});
     else {
