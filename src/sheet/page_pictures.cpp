@@ -39,10 +39,17 @@ QStringList earlierPagePictures(const QString& path, int pages) {
     const QFileInfo output(path);
     const QString suffix = output.suffix();
     const QString base = output.fileName().chopped(suffix.size() + 1);
-    // Pages the program numbers: from 2 up, without leading zeros.
+    // Pages the program numbers: from 2 up, without leading zeros; on Windows names match
+    // whatever their case, as the system takes them.
+#ifdef Q_OS_WIN
+    constexpr auto kCase = QRegularExpression::CaseInsensitiveOption;
+#else
+    constexpr auto kCase = QRegularExpression::NoPatternOption;
+#endif
     const QRegularExpression pageName(
         QStringLiteral("^%1-([1-9][0-9]{0,8})\\.%2$")
-            .arg(QRegularExpression::escape(base), QRegularExpression::escape(suffix)));
+            .arg(QRegularExpression::escape(base), QRegularExpression::escape(suffix)),
+        kCase);
     const QDir folder = output.dir();
     // The names as the caller spells the folder.
     const QString prefix = path.left(path.size() - output.fileName().size());
