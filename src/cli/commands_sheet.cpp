@@ -6,11 +6,18 @@
 #include "sources.h"
 
 #include "file/config_file.h"
+#include "file/file_access.h"
+#include "file/file_identity.h"
+#include "file/native_path.h"
+#include "sheet/page_pictures.h"
 #include "sheet/sheet_document.h"
 #include "sheet/sheet_model.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <optional>
 
 namespace programmer::cli {
 
@@ -19,12 +26,54 @@ namespace {
 const QString kPdf = QStringLiteral("pdf");
 const QString kPng = QStringLiteral("png");
 
-// The picture of page `page` (1-based): FILE.png, FILE-2.png, ...
-QString pagePictureName(const QString& path, int page) {
-    if (page == 1)
-        return path;
-    const qsizetype dot = path.size() - kPng.size() - 1;
-    return QStringLiteral("%1-%2%3").arg(path.left(dot)).arg(page).arg(path.mid(dot));
+// Whether `path` names the file the sheet is drawn from, under any name.
+bool namesSource(const QString& source, const QString& path) {
+    const std::optional<file::FileIdentity> sourceFile = file::identityOf(file::nativePath(source));
+    const std::optional<file::FileIdentity> file = file::identityOf(file::nativePath(path));
+    return sourceFile && file && sourceFile->sameAs(*file);
+}
+
+// A picture per page, each saved whole or not at all, then the pages an earlier run left
+// beyond this run's last one removed, so that the folder holds the pages of one sheet only.
+// Every name is checked before the first page is written: a name that cannot take a page
+// (a folder, a FIFO) or that names the source stops the run with the files as they were.
+int savePagePictures(Console& console, const QString& source, const QString& output,
+                     const QList<QByteArray>& pages) {
+    const QStringList earlier = sheet::earlierPagePictures(output, int(pages.size()));
+    QStringList names;
+    for (int page = 1; page <= pages.size(); ++page)
+        names << sheet::pagePictureName(output, page);
+    for (const QString& name : names) {
+        if (const file::Result<void> checked = file::checkWriteTarget(file::nativePath(name));
+            !checked) {
+            console.error(QStringLiteral("Не удалось сохранить файл «%1»: %2")
+                              .arg(name, QString::fromStdString(checked.error())));
+            return kBadInput;
+        }
+    }
+    // The first page is the output itself, which the argument checks have seen to.
+    for (const QString& name : names.mid(1) + earlier) {
+        if (namesSource(source, name)) {
+            console.error(QStringLiteral("выходной файл «%1» и входной файл «%2» — один и тот же "
+                                         "файл: команда затёрла бы его; ничего не сделано")
+                              .arg(name, source));
+            return kBadInput;
+        }
+    }
+    for (int page = 0; page < pages.size(); ++page) {
+        if (!fileOk(console, file::saveBytes(names[page], pages[page])))
+            return kBadInput;
+    }
+    int code = kSuccess;
+    for (const QString& stale : earlier) {
+        QFile picture(stale);
+        if (!picture.remove()) {
+            console.error(QStringLiteral("Не удалось удалить страницу прошлого листа «%1»: %2")
+                              .arg(stale, picture.errorString()));
+            code = kBadInput;
+        }
+    }
+    return code;
 }
 
 } // namespace
@@ -65,12 +114,7 @@ int sheetCommand(Invocation& call) {
     if (suffix == kPdf) {
         return fileOk(call.console, file::saveBytes(output, document.pdf())) ? kSuccess : kBadInput;
     }
-    const QList<QByteArray> pages = document.pngs();
-    for (int page = 1; page <= pages.size(); ++page) {
-        if (!fileOk(call.console, file::saveBytes(pagePictureName(output, page), pages[page - 1])))
-            return kBadInput;
-    }
-    return kSuccess;
+    return savePagePictures(call.console, call.args[0], output, document.pngs());
 }
 
 } // namespace programmer::cli

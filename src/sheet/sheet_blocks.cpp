@@ -83,36 +83,67 @@ Block headBlock(const Sheet& sheet) {
             }};
 }
 
-// The values the device will not hold, in a box with a heavy frame.
-Block unheldBlock(const QList<UnheldValue>& values) {
-    constexpr double pad = 30;
-    const double width = style::kContentWidth - 2 * pad;
-    QStringList lines;
-    for (const UnheldValue& v : values)
-        lines << texts::unheldLine(v.captions, v.text, v.held, v.reason);
-    const double heading = textHeight(style::font(Font::BodyBold), width, texts::unheldHeading());
-    QList<double> heights;
-    double total = heading + 10;
-    for (const QString& line : lines) {
-        heights << textHeight(style::font(Font::Small), width - style::kIndent, line);
-        total += heights.last();
+// The box of values the device will not hold: a heavy frame, open at the top or the bottom
+// where the box goes on from or onto another page.
+constexpr double kBoxPad = 30;
+constexpr double kBoxWidth = style::kContentWidth - 2 * kBoxPad;
+
+// The frame of one piece of the box from `top` to `bottom`: its sides, and its top edge (the
+// box's heading) or its bottom edge (the last value, or the foot of a page). The sides of a
+// piece below another start a unit higher, so that they leave no seam.
+void boxFrame(QPainter& p, double top, double bottom, bool closedTop, bool closedBottom) {
+    const double right = style::kContentWidth;
+    p.setPen(style::pen(style::kThick * 2));
+    p.setBrush(Qt::NoBrush);
+    if (closedTop)
+        p.drawPolyline(QPolygonF{{0, bottom}, {0, top}, {right, top}, {right, bottom}});
+    else if (closedBottom)
+        p.drawPolyline(QPolygonF{{0, top - 1}, {0, bottom}, {right, bottom}, {right, top - 1}});
+    else {
+        p.drawLine(QPointF(0, top - 1), QPointF(0, bottom));
+        p.drawLine(QPointF(right, top - 1), QPointF(right, bottom));
     }
-    const double height = total + 2 * pad;
-    return {
-        height + style::kGap, false, [=](QPainter& p, double top) {
-            p.setPen(style::pen(style::kThick * 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(0, top, style::kContentWidth, height));
-            double y = top + pad;
-            drawText(p, Font::BodyBold, QRectF(pad, y, width, heading + 1), texts::unheldHeading());
-            y += heading + 10;
-            for (int i = 0; i < lines.size(); ++i) {
-                drawText(p, Font::Small,
-                         QRectF(pad + style::kIndent, y, width - style::kIndent, heights[i] + 1),
-                         lines[i]);
-                y += heights[i];
-            }
-        }};
+}
+
+// The top of the box with its heading.
+Block boxHeading(const QString& text) {
+    const double heading = textHeight(style::font(Font::BodyBold), kBoxWidth, text);
+    const double height = kBoxPad + heading + 10;
+    return {height, true, [=](QPainter& p, double top) {
+                boxFrame(p, top, top + height, true, false);
+                drawText(p, Font::BodyBold, QRectF(kBoxPad, top + kBoxPad, kBoxWidth, heading + 1),
+                         text);
+            }};
+}
+
+// The box as its heading and a block per value, so that a long list goes on over pages
+// with the heading again on top; the last value closes the box.
+QList<Block> unheldBlocks(const QList<UnheldValue>& values) {
+    const auto continued =
+        std::make_shared<const Block>(boxHeading(texts::continued(texts::unheldHeading())));
+    const double width = kBoxWidth - style::kIndent;
+    QList<Block> blocks{boxHeading(texts::unheldHeading())};
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const UnheldValue& v = values[i];
+        const QString line = texts::unheldLine(v.captions, v.text, v.held, v.reason);
+        const double lineHeight = textHeight(style::font(Font::Small), width, line);
+        const bool last = i + 1 == values.size();
+        const double frameHeight = lineHeight + (last ? kBoxPad : 0);
+        Block row{frameHeight + (last ? style::kGap : 0), false, [=](QPainter& p, double top) {
+                      boxFrame(p, top, top + frameHeight, false, last);
+                      drawText(p, Font::Small,
+                               QRectF(kBoxPad + style::kIndent, top, width, lineHeight + 1), line);
+                  }};
+        row.continuedHeading = continued;
+        if (!last) {
+            row.closeAtPageEnd = [](QPainter& p, double bottom) {
+                boxFrame(p, bottom - 1, bottom + kBoxPad, false, true);
+            };
+            row.closingHeight = kBoxPad;
+        }
+        blocks << row;
+    }
+    return blocks;
 }
 
 // Diagonal lines `spacing` apart across `box`: drawn as lines, not as a pattern brush, so
@@ -265,19 +296,26 @@ QList<Block> outputBlocks(const QList<OutputLine>& outputs, double indent) {
     return blocks;
 }
 
+// The blocks of a part after its heading name `heading` as what a page they start repeats.
+void continueUnder(QList<Block>& blocks, const Block& heading) {
+    const auto shared = std::make_shared<const Block>(heading);
+    for (Block& block : blocks)
+        block.continuedHeading = shared;
+}
+
 QList<Block> inputBlocks(const InputSection& input) {
-    QList<Block> blocks;
-    blocks << textBlock(input.title, Font::Heading, 0, 6, true);
+    QList<Block> body;
     for (const QString& fact : input.facts)
-        blocks << textBlock(fact, Font::Body, style::kIndent);
+        body << textBlock(fact, Font::Body, style::kIndent);
     for (const EventEntry& event : input.events) {
-        blocks << textBlock(event.text, Font::Body, style::kIndent, 0, !event.outputs.isEmpty());
-        blocks << outputBlocks(event.outputs, 2 * style::kIndent);
+        body << textBlock(event.text, Font::Body, style::kIndent, 0, !event.outputs.isEmpty());
+        body << outputBlocks(event.outputs, 2 * style::kIndent);
     }
     if (!input.idle.isEmpty())
-        blocks << textBlock(input.idle, Font::Body, style::kIndent);
-    blocks << space(style::kGap / 2);
-    return blocks;
+        body << textBlock(input.idle, Font::Body, style::kIndent);
+    continueUnder(body, textBlock(texts::continued(input.title), Font::Heading, 0, 6));
+    return QList<Block>{textBlock(input.title, Font::Heading, 0, 6, true)} + body +
+           QList<Block>{space(style::kGap / 2)};
 }
 
 // The week chart: a column per day, 0 h to 24 h down, a numbered marker per alarm and day.
@@ -366,14 +404,17 @@ QList<Block> sheetBlocks(const Sheet& sheet) {
     QList<Block> blocks;
     blocks << headBlock(sheet);
     if (!sheet.unheld.isEmpty())
-        blocks << unheldBlock(sheet.unheld);
+        blocks << unheldBlocks(sheet.unheld);
     blocks << sectionHeading(texts::statesHeading()) << statesBlock(sheet);
     blocks << sectionHeading(texts::inputsHeading());
     for (const InputSection& input : sheet.inputs)
         blocks << inputBlocks(input);
     blocks << sectionHeading(texts::alarmsHeading()) << weekChartBlock(sheet);
+    QList<Block> alarms;
     for (const AlarmEntry& alarm : sheet.alarms)
-        blocks << alarmBlocks(alarm);
+        alarms << alarmBlocks(alarm);
+    continueUnder(alarms, sectionHeading(texts::continued(texts::alarmsHeading())));
+    blocks << alarms;
     return blocks;
 }
 

@@ -1,5 +1,6 @@
 #include "sheet_document.h"
 
+#include "page_pictures.h"
 #include "page_style.h"
 #include "sheet_texts.h"
 
@@ -27,29 +28,43 @@ double scaleFor(const QPaintDevice& device) {
 } // namespace
 
 // Blocks go down the page; a run of blocks that keep with the next one moves to a new page
-// as a whole when it does not fit, unless it would not fit on an empty page either.
+// as a whole when it does not fit, unless it would not fit on an empty page either. A page
+// that a part begins in the middle of starts with that part's heading again.
 SheetDocument::SheetDocument(const Sheet& sheet)
     : m_title(sheet.title), m_hash(sheet.head.size() > 2 ? sheet.head[2] : QString()),
       m_blocks(sheetBlocks(sheet)) {
     constexpr double available = style::kContentBottom - style::kTopMargin;
-    m_pages.append(QList<Placed>());
+    const auto headingHeight = [this](qsizetype i) {
+        const auto& heading = m_blocks[i].continuedHeading;
+        return heading ? heading->height : 0.0;
+    };
     double y = style::kTopMargin;
+    const auto startPage = [&](qsizetype next) {
+        m_pages.append(QList<Placed>());
+        y = style::kTopMargin;
+        if (m_blocks[next].continuedHeading) {
+            m_pages.last().append(Placed{next, y, true});
+            y += headingHeight(next);
+        }
+    };
+    m_pages.append(QList<Placed>());
+    // A block that may end a page with its part going on needs room for the part's closing.
+    const auto room = [this](qsizetype i) {
+        return m_blocks[i].height + m_blocks[i].closingHeight;
+    };
     for (qsizetype i = 0; i < m_blocks.size();) {
         qsizetype end = i;
         double runHeight = m_blocks[i].height;
         while (m_blocks[end].keepWithNext && end + 1 < m_blocks.size())
             runHeight += m_blocks[++end].height;
+        runHeight += m_blocks[end].closingHeight;
         if (y + runHeight > style::kContentBottom && !m_pages.last().isEmpty() &&
-            runHeight <= available) {
-            m_pages.append(QList<Placed>());
-            y = style::kTopMargin;
-        }
+            headingHeight(i) + runHeight <= available)
+            startPage(i);
         for (; i <= end; ++i) {
-            if (y + m_blocks[i].height > style::kContentBottom && !m_pages.last().isEmpty()) {
-                m_pages.append(QList<Placed>());
-                y = style::kTopMargin;
-            }
-            m_pages.last().append(Placed{i, y});
+            if (y + room(i) > style::kContentBottom && !m_pages.last().isEmpty())
+                startPage(i);
+            m_pages.last().append(Placed{i, y, false});
             y += m_blocks[i].height;
         }
     }
@@ -58,10 +73,19 @@ SheetDocument::SheetDocument(const Sheet& sheet)
 void SheetDocument::paintPage(QPainter& p, int page) const {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    for (const Placed& placed : m_pages[page]) {
+    const QList<Placed>& placedBlocks = m_pages[page];
+    for (const Placed& placed : placedBlocks) {
+        const Block& block = m_blocks[placed.block];
         p.save();
         p.translate(style::kSideMargin, 0);
-        m_blocks[placed.block].draw(p, placed.top);
+        if (placed.heading)
+            block.continuedHeading->draw(p, placed.top);
+        else
+            block.draw(p, placed.top);
+        // A part that goes on over the page is closed at its foot.
+        if (&placed == &placedBlocks.last() && !placed.heading && page + 1 < pageCount() &&
+            block.closeAtPageEnd)
+            block.closeAtPageEnd(p, placed.top + block.height);
         p.restore();
     }
     p.setFont(style::font(style::Font::Small));
@@ -117,11 +141,15 @@ QList<QByteArray> SheetDocument::pngs(int dpi) const {
             painter.scale(pixelsPerUnit, pixelsPerUnit);
             paintPage(painter, page);
         }
+        // The sheet is black, white and grey: a grey picture is a third of the size.
+        QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+        // The mark tells this program's pages from any other picture of the same name.
+        grey.setText(pageMarkKey(), QStringLiteral("%1 · %2 · %3")
+                                        .arg(m_title, texts::page(page + 1, pageCount()), m_hash));
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        // The sheet is black, white and grey: a grey picture is a third of the size.
-        image.convertToFormat(QImage::Format_Grayscale8).save(&buffer, "PNG");
+        grey.save(&buffer, "PNG");
         pictures << bytes;
     }
     return pictures;

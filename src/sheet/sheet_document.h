@@ -24,13 +24,14 @@ public:
     void paint(QPagedPaintDevice& device) const;
     // The sheet as a PDF file.
     QByteArray pdf() const;
-    // Each page as a PNG picture at `dpi`.
+    // Each page as a PNG picture at `dpi`, marked as a page of the sheet (page_pictures.h).
     QList<QByteArray> pngs(int dpi = 150) const;
 
 private:
     struct Placed {
         qsizetype block; // index into m_blocks
         double top;
+        bool heading; // the block's continued heading rather than the block itself
     };
     void paintPage(QPainter& painter, int page) const;
 

@@ -38,6 +38,11 @@ inline QString unheldLine(const QString& where, const QString& typed, const QStr
     return line;
 }
 
+// A heading again at the top of a page that its part goes on to.
+inline QString continued(const QString& heading) {
+    return QStringLiteral("%1 (продолжение)").arg(heading);
+}
+
 inline QString statesHeading() {
     return QStringLiteral("Состояния устройства");
 }

@@ -55,6 +55,16 @@ inline image::Settings fullSettings() {
     return settings;
 }
 
+// Every number box (each edit box but the alarm times) holding `text`.
+inline image::Settings everyNumberBoxAt(const std::string& text) {
+    image::Settings settings;
+    for (image::ControlRef& control : image::controlsOf(settings))
+        if (std::string* const* box = std::get_if<std::string*>(&control.value);
+            box && !control.accepts)
+            **box = text;
+    return settings;
+}
+
 inline const sheet::SheetHead& testHead() {
     static const sheet::SheetHead head{QStringLiteral("sample.cff"),
                                        QDateTime(QDate(2025, 3, 1), QTime(8, 0)),
@@ -65,6 +75,11 @@ inline const sheet::SheetHead& testHead() {
 inline sheet::Sheet sheetOf(const image::Settings& settings,
                             const QList<sheet::UnheldValue>& unheld = {}) {
     return sheet::buildSheet(image::encode(settings), image::Settings{}, testHead(), unheld);
+}
+
+// `text` with its white space folded to single blanks, as pdfText() gives it.
+inline QString folded(QString text) {
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
 // The text of page `page` (1-based; 0 for all) of a PDF, white space folded to single
@@ -88,8 +103,7 @@ inline QString pdfText(const QByteArray& pdf, int page = 0) {
                  qPrintable(process.errorString()));
         return {};
     }
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    return folded(QString::fromUtf8(process.readAllStandardOutput()));
 }
 
 } // namespace sheet_fixture
