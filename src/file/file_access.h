@@ -44,8 +44,10 @@ Result<std::string> loadFile(const std::string& path, std::size_t limit, SizeLim
 Result<UniqueFd> openLog(const std::string& path, bool truncate = false);
 
 // Writes `bytes` at the end of a file from openLog() in one write: what other threads and
-// processes append lands before or after them, never inside. A write the disk cut short
-// is ended with a line end, so that the lines after it stay lines of their own, and fails.
+// processes append lands before or after them, never inside. The file stays a file of whole
+// lines: a write the disk cut short is cut off again (or, where it cannot be, ended with a
+// line end) and fails, and an append after a piece of a line left unended starts a line of
+// its own.
 Result<void> appendToLog(const UniqueFd& log, std::string_view bytes);
 
 // Puts what was appended on the disk.

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,10 +188,13 @@ Result<std::size_t> readSome(const UniqueFd& file, char* data, std::size_t size)
     }
 }
 
-// Non-blocking, so a FIFO put in its place since the check cannot hold the open.
+// Non-blocking, so a FIFO put in its place since the check cannot hold the open. A log that
+// may be written but not read is still appended to.
 Result<UniqueFd> openAppend(const std::string& path, bool truncate) {
-    UniqueFd fd{::open(path.c_str(),
-                       O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)};
+    constexpr int kFlags = O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    UniqueFd fd{::open(path.c_str(), O_RDWR | kFlags, 0666)};
+    if (!fd && errno == EACCES)
+        fd.reset(::open(path.c_str(), O_WRONLY | kFlags, 0666));
     if (!fd)
         return systemFailure(errno);
     struct stat st {};
@@ -208,6 +212,49 @@ Result<std::size_t> appendOnce(const UniqueFd& file, std::string_view bytes) {
         const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
         if (written >= 0)
             return std::size_t(written);
+        if (errno != EINTR)
+            return systemFailure(errno);
+    }
+}
+
+// flock(): the lock belongs to the open file and ends with it, so a process that dies
+// while holding it holds it no longer.
+bool lockAppends(const UniqueFd& file) {
+    for (;;) {
+        if (::flock(file.get(), LOCK_EX) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+void unlockAppends(const UniqueFd& file) {
+    ::flock(file.get(), LOCK_UN);
+}
+
+Result<std::uint64_t> fileSize(const UniqueFd& file) {
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        return systemFailure(errno);
+    return std::uint64_t(st.st_size);
+}
+
+std::optional<char> byteAt(const UniqueFd& file, std::uint64_t offset) {
+    char byte = 0;
+    for (;;) {
+        const ssize_t count = ::pread(file.get(), &byte, 1, off_t(offset));
+        if (count == 1)
+            return byte;
+        if (count < 0 && errno == EINTR)
+            continue;
+        return std::nullopt;
+    }
+}
+
+Result<void> cutTo(const UniqueFd& file, std::uint64_t size) {
+    for (;;) {
+        if (::ftruncate(file.get(), off_t(size)) == 0)
+            return {};
         if (errno != EINTR)
             return systemFailure(errno);
     }
