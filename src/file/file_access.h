@@ -16,7 +16,8 @@ namespace programmer::file {
 
 // Why a path cannot be used as a file to write: it names a directory, a FIFO, a socket, a
 // device node, or a chain of symbolic links that loops or ends at one of these; or its
-// folder is missing. Succeeds when it is a regular file or one can be created there. A
+// folder is missing, or is in a file system of the kernel (/proc, /sys), where no file can
+// be saved. Succeeds when it is a regular file or one can be created there. A
 // symbolic link to a regular file (or to a free name in an existing folder) is followed.
 // On Windows a device name (CON, NUL, COM1 ..., with any extension, in any folder) and a
 // \\.\ device path are refused as device nodes are, and so is a read-only file, which

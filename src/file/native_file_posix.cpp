@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace programmer::file::native {
@@ -30,6 +31,29 @@ std::string kindOf(mode_t mode) {
     if (S_ISBLK(mode))
         return "это блочное устройство, а не файл";
     return "это не обычный файл";
+}
+
+// The file systems the kernel makes up (its own state shown as files, where no file can be
+// saved), by their magic numbers (linux/magic.h) and names.
+std::string kernelFileSystemOf(const std::string& folder) {
+    struct KernelFileSystem {
+        unsigned long magic;
+        const char* name;
+    };
+    static constexpr KernelFileSystem kKernel[] = {
+        {0x9fa0, "proc"},          {0x62656572, "sysfs"},       {0x64626720, "debugfs"},
+        {0x74726163, "tracefs"},   {0x73636673, "securityfs"},  {0x27e0eb, "cgroup"},
+        {0x63677270, "cgroup2"},   {0x6165676c, "pstore"},      {0xcafe4a11, "bpf"},
+        {0x62656570, "configfs"},  {0xde5e81e4, "efivarfs"},    {0x1cd1, "devpts"},
+        {0xf97cff8c, "selinuxfs"}, {0x42494e4d, "binfmt_misc"}, {0x65735543, "fusectl"},
+    };
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0)
+        return {};
+    for (const KernelFileSystem& kernel : kKernel)
+        if ((unsigned long)(fs.f_type) == kernel.magic)
+            return kernel.name;
+    return {};
 }
 
 std::string folderOf(const std::string& path) {
@@ -58,12 +82,14 @@ Target writeTarget(const std::string& path) {
             break; // a free name: the file will be created there
         }
         if (!S_ISLNK(st.st_mode)) {
-            if (!S_ISREG(st.st_mode))
-                target.problem = kindOf(st.st_mode);
             target.mode = st.st_mode & 07777;
             target.owner = st.st_uid;
             target.group = st.st_gid;
-            return target;
+            if (!S_ISREG(st.st_mode)) {
+                target.problem = kindOf(st.st_mode);
+                return target;
+            }
+            break; // a file that is there: its folder must take the new one
         }
         if (hops == kMaxLinkHops) {
             target.problem = "символические ссылки образуют петлю";
@@ -84,6 +110,9 @@ Target writeTarget(const std::string& path) {
         target.problem = "каталог «" + folderPath + "»: " + systemErrorText(errno);
     else if (!S_ISDIR(folder.st_mode))
         target.problem = "«" + folderPath + "» — не каталог";
+    else if (const std::string kernel = kernelFileSystemOf(folderPath); !kernel.empty())
+        target.problem = "каталог «" + folderPath + "» — в файловой системе ядра (" + kernel +
+                         "), в ней файлы не сохраняются";
     return target;
 }
 
@@ -91,6 +120,10 @@ Target writeTarget(const std::string& path) {
 Result<UniqueFd> createNew(const std::string& path, const Target& like, bool& taken) {
     UniqueFd fd{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
     taken = !fd && errno == EEXIST;
+    // The folder was there a moment ago: a file system that has no place for new names
+    // answers so.
+    if (!fd && errno == ENOENT && folderOf(path) == folderOf(like.path))
+        return failure("каталог «" + folderOf(path) + "» не принимает новые файлы");
     if (!fd)
         return systemFailure(errno);
     if (like.mode) {
