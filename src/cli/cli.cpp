@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "argument_checks.h"
+#include "command_help.h"
 #include "commands.h"
 #include "invocation.h"
 
@@ -14,8 +15,10 @@ namespace {
 const QStringList kPortOptions{QStringLiteral("port"), QStringLiteral("trace"),
                                QStringLiteral("quiet")};
 
-QList<QCommandLineOption> allOptions() {
-    return {
+} // namespace
+
+const QList<QCommandLineOption>& optionTable() {
+    static const QList<QCommandLineOption> table{
         {{QStringLiteral("o"), QStringLiteral("output")},
          QStringLiteral("Выходной файл: конфигурация (.cff) или лист настроек (.pdf, .png)."),
          QStringLiteral("FILE")},
@@ -52,7 +55,10 @@ QList<QCommandLineOption> allOptions() {
          QStringLiteral("PATTERN")},
         {QStringLiteral("clock"), QStringLiteral("После записи установить часы устройства.")},
     };
+    return table;
 }
+
+namespace {
 
 constexpr int kSummaryColumn = 40;
 
@@ -195,15 +201,27 @@ int runCli(const QStringList& arguments, Environment& env) {
             "аргументы или файлы, 3 отказ порта или устройства."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions(allOptions());
+    parser.addOptions(optionTable());
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("команда и её файлы"));
 
     if (!parser.parse(arguments)) {
         Invocation call{console, parser, {}};
         return call.usage(parser.errorText());
     }
-    if (parser.isSet(help))
-        return printOut(console, parser.helpText().toUtf8(), kSuccess);
+    if (parser.isSet(help)) {
+        // After a command's name, that command's own help; alone, the whole list.
+        const QStringList words = parser.positionalArguments();
+        if (words.isEmpty())
+            return printOut(console, parser.helpText().toUtf8(), kSuccess);
+        const QList<const Command*> named = commandsNamed(words);
+        if (named.isEmpty())
+            return Invocation{console, parser, {}}.usage(
+                QStringLiteral("неизвестная команда «%1»").arg(words.first().left(60)));
+        QStringList texts;
+        for (const Command* command : named)
+            texts << commandHelp(*command);
+        return printOut(console, texts.join(QLatin1Char('\n')).toUtf8(), kSuccess);
+    }
     if (parser.isSet(version))
         return printOut(
             console,

@@ -5,6 +5,7 @@
 #include "recorder.h"
 #include "sources.h"
 #include "station.h"
+#include "station_lock.h"
 
 #include <QFileInfo>
 
@@ -25,6 +26,18 @@ int stationCommand(Invocation& call) {
         return call.usage(QStringLiteral("station: --watch требует папку"));
     if (QFileInfo::exists(options.folder) && !QFileInfo(options.folder).isDir())
         return call.usage(QStringLiteral("station: «%1» — не папка").arg(options.folder));
+    // A second station on the folder would take every adapter the first one takes.
+    const StationLock lock(options.folder);
+    if (lock.taken()) {
+        call.console.error(QStringLiteral("station: папку «%1» уже обслуживает другая станция "
+                                          "(%2); вторая на той же папке не запускается")
+                               .arg(options.folder, lock.holder()));
+        return kBadInput;
+    }
+    if (!lock.problem().isEmpty())
+        call.console.error(QStringLiteral("station: %1; вторая станция на той же папке не "
+                                          "будет замечена")
+                               .arg(lock.problem()));
     const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;

@@ -40,4 +40,8 @@ struct Command {
 // The commands, in the order help lists them.
 const QList<Command>& commandTable();
 
+// Every option that a command may take (a command's `options` name them by their long
+// name), in the order help lists them; --help and --version come with the parser.
+const QList<QCommandLineOption>& optionTable();
+
 } // namespace programmer::cli

@@ -7,9 +7,12 @@
 #include "link/device.h"
 #include "link/serial_link.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +35,29 @@ constexpr int kImageBytes = int(image::kImageSize);
 // it watches the flag that interrupt::install() sets at that signal.
 void stopAtSecondSignal(link::SerialLink& link) {
     link.setStopFlag(&interrupt::stopFlag());
+}
+
+// A port that has just appeared may be held for a moment (the system's modem manager
+// opens every new serial port to probe it) or not yet be open to its group (udev sets its
+// rights just after making the node): its open is tried again for this long before the
+// device counts as failed, with this pause between the tries.
+constexpr int kPlugInOpenMs = 2000;
+constexpr int kPlugInRetryPauseMs = 50;
+
+void openAfterPlugIn(link::SerialLink& link) {
+    const QDeadlineTimer deadline(kPlugInOpenMs);
+    for (;;) {
+        try {
+            link.open();
+            return;
+        } catch (const link::LinkError& error) {
+            if (error.kind() != link::LinkError::Kind::Open || deadline.hasExpired() ||
+                interrupt::stopFlag())
+                throw;
+        }
+        QThread::msleep(
+            std::min<unsigned long>(kPlugInRetryPauseMs, ulong(deadline.remainingTime())));
+    }
 }
 
 int differingBytes(const image::Image& a, const image::Image& b) {
@@ -163,7 +189,7 @@ Station::Result Station::work(Job& job) {
     Result result;
     bool recorded = false;
     try {
-        link.open();
+        openAfterPlugIn(link);
         const bool answered = link::probe(link);
         job.device.adapter = m_ports.adapterOf(job.plug.node);
         if (!answered) {

@@ -24,7 +24,8 @@ struct StationOptions {
     bool clock = false;
 };
 
-// A production station: every device link that appears in the watched folder is probed,
+// A production station: every device link that appears in the watched folder is opened
+// (a port busy right after it appeared is tried again for up to 2 s), probed,
 // backed up (as the recorder is asked to), written, verified and given the time (as
 // asked), logged, and reported in one line on stdout with a running count. An adapter is
 // written once per plug-in: not again until its link has gone and come back. Adapters

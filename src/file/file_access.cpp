@@ -1,6 +1,7 @@
 #include "file/file_access.h"
 #include "file/native_file.h"
 
+#include <mutex>
 #include <random>
 #include <utility>
 
@@ -111,14 +112,40 @@ Result<UniqueFd> openLog(const std::string& path, bool truncate) {
 }
 
 Result<void> appendToLog(const UniqueFd& log, std::string_view bytes) {
-    const Result<std::size_t> written = native::appendOnce(log, bytes);
+    // Threads of this process share the one open file, whose system lock they hold alike:
+    // they take turns here first. Other processes appending to the log take its lock.
+    static std::mutex appending;
+    const std::lock_guard turn(appending);
+    const bool locked = native::lockAppends(log);
+    const struct Unlock {
+        const UniqueFd& log;
+        bool locked;
+        ~Unlock() {
+            if (locked)
+                native::unlockAppends(log);
+        }
+    } unlock{log, locked};
+
+    // Where this append begins; a piece of a line that an earlier append left there (a
+    // process that died in the middle, a cut that failed) is ended first, so that this line
+    // stands on its own.
+    const Result<std::uint64_t> start = native::fileSize(log);
+    std::string text;
+    if (start && *start > 0 && native::byteAt(log, *start - 1).value_or('\n') != '\n')
+        text = "\n";
+    text.append(bytes);
+
+    const Result<std::size_t> written = native::appendOnce(log, text);
     if (!written)
         return failure(written.error());
-    if (*written == bytes.size())
+    if (*written == text.size())
         return {};
-    // A piece of a line (the disk filled up in the middle) is ended, so that the lines after
-    // it stay lines of their own.
-    if (*written > 0) {
+    // The disk filled up in the middle: the piece is cut off again when nothing was appended
+    // after it (a writer that does not lock), so that every line of the file stays whole;
+    // otherwise it is ended with a line end where there is room for one.
+    const Result<std::uint64_t> end = native::fileSize(log);
+    const bool alone = start && end && *end == *start + *written;
+    if (!alone || !native::cutTo(log, *start)) {
         [[maybe_unused]] const Result<std::size_t> ended = native::appendOnce(log, "\n");
     }
     return failure(std::string("запись оборвалась"));

@@ -16,7 +16,8 @@ namespace programmer::file {
 
 // Why a path cannot be used as a file to write: it names a directory, a FIFO, a socket, a
 // device node, or a chain of symbolic links that loops or ends at one of these; or its
-// folder is missing. Succeeds when it is a regular file or one can be created there. A
+// folder is missing, or is in a file system of the kernel (/proc, /sys), where no file can
+// be saved. Succeeds when it is a regular file or one can be created there. A
 // symbolic link to a regular file (or to a free name in an existing folder) is followed.
 // On Windows a device name (CON, NUL, COM1 ..., with any extension, in any folder) and a
 // \\.\ device path are refused as device nodes are, and so is a read-only file, which
@@ -44,8 +45,10 @@ Result<std::string> loadFile(const std::string& path, std::size_t limit, SizeLim
 Result<UniqueFd> openLog(const std::string& path, bool truncate = false);
 
 // Writes `bytes` at the end of a file from openLog() in one write: what other threads and
-// processes append lands before or after them, never inside. A write the disk cut short
-// is ended with a line end, so that the lines after it stay lines of their own, and fails.
+// processes append lands before or after them, never inside. The file stays a file of whole
+// lines: a write the disk cut short is cut off again (or, where it cannot be, ended with a
+// line end) and fails, and an append after a piece of a line left unended starts a line of
+// its own.
 Result<void> appendToLog(const UniqueFd& log, std::string_view bytes);
 
 // Puts what was appended on the disk.

@@ -52,9 +52,22 @@ Result<UniqueFd> openForReading(const std::string& path);
 Result<std::size_t> readSome(const UniqueFd& file, char* data, std::size_t size);
 
 // Opens the file at `path` (known to be writable) for appending: created when missing,
-// emptied first when `truncate`; refused when it is not a regular file.
+// emptied first when `truncate`; refused when it is not a regular file. Opened for reading
+// too where the rights allow, so that byteAt() can look at its end.
 Result<UniqueFd> openAppend(const std::string& path, bool truncate);
 // One write at the end of the file; how many bytes went.
 Result<std::size_t> appendOnce(const UniqueFd& file, std::string_view bytes);
+
+// Waits for the file's append lock, which every process appending through openAppend()
+// takes around its append; false when the system gives no lock (the append goes on
+// without it). The lock is per open file: threads sharing one must take turns of their own.
+bool lockAppends(const UniqueFd& file);
+void unlockAppends(const UniqueFd& file);
+// The file's present size.
+Result<std::uint64_t> fileSize(const UniqueFd& file);
+// The byte at `offset`; nothing when it cannot be read (a file opened for writing only).
+std::optional<char> byteAt(const UniqueFd& file, std::uint64_t offset);
+// Cuts the file back to its first `size` bytes.
+Result<void> cutTo(const UniqueFd& file, std::uint64_t size);
 
 } // namespace programmer::file::native

@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace programmer::file::native {
@@ -29,6 +31,29 @@ std::string kindOf(mode_t mode) {
     if (S_ISBLK(mode))
         return "это блочное устройство, а не файл";
     return "это не обычный файл";
+}
+
+// The file systems the kernel makes up (its own state shown as files, where no file can be
+// saved), by their magic numbers (linux/magic.h) and names.
+std::string kernelFileSystemOf(const std::string& folder) {
+    struct KernelFileSystem {
+        unsigned long magic;
+        const char* name;
+    };
+    static constexpr KernelFileSystem kKernel[] = {
+        {0x9fa0, "proc"},          {0x62656572, "sysfs"},       {0x64626720, "debugfs"},
+        {0x74726163, "tracefs"},   {0x73636673, "securityfs"},  {0x27e0eb, "cgroup"},
+        {0x63677270, "cgroup2"},   {0x6165676c, "pstore"},      {0xcafe4a11, "bpf"},
+        {0x62656570, "configfs"},  {0xde5e81e4, "efivarfs"},    {0x1cd1, "devpts"},
+        {0xf97cff8c, "selinuxfs"}, {0x42494e4d, "binfmt_misc"}, {0x65735543, "fusectl"},
+    };
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0)
+        return {};
+    for (const KernelFileSystem& kernel : kKernel)
+        if ((unsigned long)(fs.f_type) == kernel.magic)
+            return kernel.name;
+    return {};
 }
 
 std::string folderOf(const std::string& path) {
@@ -57,12 +82,14 @@ Target writeTarget(const std::string& path) {
             break; // a free name: the file will be created there
         }
         if (!S_ISLNK(st.st_mode)) {
-            if (!S_ISREG(st.st_mode))
-                target.problem = kindOf(st.st_mode);
             target.mode = st.st_mode & 07777;
             target.owner = st.st_uid;
             target.group = st.st_gid;
-            return target;
+            if (!S_ISREG(st.st_mode)) {
+                target.problem = kindOf(st.st_mode);
+                return target;
+            }
+            break; // a file that is there: its folder must take the new one
         }
         if (hops == kMaxLinkHops) {
             target.problem = "символические ссылки образуют петлю";
@@ -83,6 +110,9 @@ Target writeTarget(const std::string& path) {
         target.problem = "каталог «" + folderPath + "»: " + systemErrorText(errno);
     else if (!S_ISDIR(folder.st_mode))
         target.problem = "«" + folderPath + "» — не каталог";
+    else if (const std::string kernel = kernelFileSystemOf(folderPath); !kernel.empty())
+        target.problem = "каталог «" + folderPath + "» — в файловой системе ядра (" + kernel +
+                         "), в ней файлы не сохраняются";
     return target;
 }
 
@@ -90,6 +120,10 @@ Target writeTarget(const std::string& path) {
 Result<UniqueFd> createNew(const std::string& path, const Target& like, bool& taken) {
     UniqueFd fd{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
     taken = !fd && errno == EEXIST;
+    // The folder was there a moment ago: a file system that has no place for new names
+    // answers so.
+    if (!fd && errno == ENOENT && folderOf(path) == folderOf(like.path))
+        return failure("каталог «" + folderOf(path) + "» не принимает новые файлы");
     if (!fd)
         return systemFailure(errno);
     if (like.mode) {
@@ -187,10 +221,13 @@ Result<std::size_t> readSome(const UniqueFd& file, char* data, std::size_t size)
     }
 }
 
-// Non-blocking, so a FIFO put in its place since the check cannot hold the open.
+// Non-blocking, so a FIFO put in its place since the check cannot hold the open. A log that
+// may be written but not read is still appended to.
 Result<UniqueFd> openAppend(const std::string& path, bool truncate) {
-    UniqueFd fd{::open(path.c_str(),
-                       O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666)};
+    constexpr int kFlags = O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    UniqueFd fd{::open(path.c_str(), O_RDWR | kFlags, 0666)};
+    if (!fd && errno == EACCES)
+        fd.reset(::open(path.c_str(), O_WRONLY | kFlags, 0666));
     if (!fd)
         return systemFailure(errno);
     struct stat st {};
@@ -208,6 +245,49 @@ Result<std::size_t> appendOnce(const UniqueFd& file, std::string_view bytes) {
         const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
         if (written >= 0)
             return std::size_t(written);
+        if (errno != EINTR)
+            return systemFailure(errno);
+    }
+}
+
+// flock(): the lock belongs to the open file and ends with it, so a process that dies
+// while holding it holds it no longer.
+bool lockAppends(const UniqueFd& file) {
+    for (;;) {
+        if (::flock(file.get(), LOCK_EX) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+void unlockAppends(const UniqueFd& file) {
+    ::flock(file.get(), LOCK_UN);
+}
+
+Result<std::uint64_t> fileSize(const UniqueFd& file) {
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        return systemFailure(errno);
+    return std::uint64_t(st.st_size);
+}
+
+std::optional<char> byteAt(const UniqueFd& file, std::uint64_t offset) {
+    char byte = 0;
+    for (;;) {
+        const ssize_t count = ::pread(file.get(), &byte, 1, off_t(offset));
+        if (count == 1)
+            return byte;
+        if (count < 0 && errno == EINTR)
+            continue;
+        return std::nullopt;
+    }
+}
+
+Result<void> cutTo(const UniqueFd& file, std::uint64_t size) {
+    for (;;) {
+        if (::ftruncate(file.get(), off_t(size)) == 0)
+            return {};
         if (errno != EINTR)
             return systemFailure(errno);
     }

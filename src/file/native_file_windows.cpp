@@ -238,9 +238,15 @@ Result<UniqueFd> openAppend(const std::string& path, bool truncate) {
     const Result<std::wstring> name = widePath(path);
     if (!name)
         return failure(name.error());
-    UniqueFd file{::CreateFileW(name->c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    const auto open = [&](DWORD access) {
+        return UniqueFd{::CreateFileW(name->c_str(), access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    };
+    // A log that may be written but not read is still appended to.
+    UniqueFd file = open(GENERIC_READ | GENERIC_WRITE);
+    if (!file && ::GetLastError() == ERROR_ACCESS_DENIED)
+        file = open(GENERIC_WRITE);
     if (!file)
         return lastFailure();
     if (std::string kind = kindOf(file.get()); !kind.empty())
@@ -261,6 +267,57 @@ Result<std::size_t> appendOnce(const UniqueFd& file, std::string_view bytes) {
                      &atEnd))
         return lastFailure();
     return std::size_t(written);
+}
+
+namespace {
+
+// The append lock: one byte far past any end a log reaches, which no append ever writes, so
+// the lock holds back the other appenders and nobody else.
+OVERLAPPED appendLockPlace() {
+    OVERLAPPED place{};
+    place.Offset = 0xFFFFFFFE;
+    place.OffsetHigh = 0x7FFFFFFF;
+    return place;
+}
+
+} // namespace
+
+// Byte-range locks end with the handle, so a process that dies while holding one holds it no
+// longer.
+bool lockAppends(const UniqueFd& file) {
+    OVERLAPPED place = appendLockPlace();
+    return ::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &place) != 0;
+}
+
+void unlockAppends(const UniqueFd& file) {
+    OVERLAPPED place = appendLockPlace();
+    ::UnlockFileEx(file.get(), 0, 1, 0, &place);
+}
+
+Result<std::uint64_t> fileSize(const UniqueFd& file) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size))
+        return lastFailure();
+    return std::uint64_t(size.QuadPart);
+}
+
+std::optional<char> byteAt(const UniqueFd& file, std::uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = DWORD(offset & 0xFFFFFFFF);
+    at.OffsetHigh = DWORD(offset >> 32);
+    char byte = 0;
+    DWORD count = 0;
+    if (!::ReadFile(file.get(), &byte, 1, &count, &at) || count != 1)
+        return std::nullopt;
+    return byte;
+}
+
+Result<void> cutTo(const UniqueFd& file, std::uint64_t size) {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = LONGLONG(size);
+    if (!::SetFileInformationByHandle(file.get(), FileEndOfFileInfo, &end, sizeof end))
+        return lastFailure();
+    return {};
 }
 
 } // namespace programmer::file::native

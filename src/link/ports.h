@@ -19,7 +19,8 @@ struct PortInfo {
     std::optional<quint16> productId;
 };
 
-// The serial ports the system has now, sorted by name (on Windows "COM2" before "COM10").
+// The serial ports the system has now, sorted by name with the number at its end taken by
+// value (port_order.h: "ttyUSB2" before "ttyUSB10", "COM2" before "COM10").
 // Pseudo-terminals are never listed.
 QList<PortInfo> systemPorts();
 // Where the list of ports comes from; tests decide what "the system" lists.

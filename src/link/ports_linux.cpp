@@ -1,6 +1,7 @@
 #include "link/ports.h"
 
 #include "link/platform_linux.h"
+#include "link/port_order.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,8 +23,7 @@ QList<PortInfo> systemPorts() {
             port.productId = info.productIdentifier();
         ports << port;
     }
-    std::sort(ports.begin(), ports.end(),
-              [](const PortInfo& a, const PortInfo& b) { return a.name < b.name; });
+    std::sort(ports.begin(), ports.end(), portNameLess);
     return ports;
 }
 

@@ -1,3 +1,4 @@
+#include "link/port_order.h"
 #include "link/ports.h"
 
 #include <windows.h>
@@ -139,23 +140,6 @@ QStringList registeredPortNames() {
     }
     RegCloseKey(key);
     return names;
-}
-
-// "COM2" before "COM10": the same letters, then the number by its value.
-bool portNameLess(const PortInfo& a, const PortInfo& b) {
-    const auto split = [](const QString& name) {
-        qsizetype stem = name.size();
-        while (stem > 0 && name[stem - 1].isDigit())
-            --stem;
-        return std::pair{name.left(stem).toUpper(), name.mid(stem)};
-    };
-    const auto [stemA, numberA] = split(a.name);
-    const auto [stemB, numberB] = split(b.name);
-    if (stemA != stemB)
-        return stemA < stemB;
-    if (numberA.size() != numberB.size())
-        return numberA.size() < numberB.size();
-    return numberA < numberB;
 }
 
 } // namespace

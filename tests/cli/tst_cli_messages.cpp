@@ -13,9 +13,12 @@ struct Run {
     QString out, err;
 };
 
-Run runCli(const QStringList& args, const QString& lang = QStringLiteral("C.UTF-8")) {
+Run runCli(const QStringList& args, const QString& lang = QStringLiteral("C.UTF-8"),
+           const QStringList& unset = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : unset)
+        env.remove(name);
     env.insert(QStringLiteral("LANG"), lang);
     env.remove(QStringLiteral("LC_ALL"));
     env.remove(QStringLiteral("LANGUAGE"));
@@ -37,6 +40,7 @@ private slots:
     void quietProbe();
     void russianWhateverTheLocale_data();
     void russianWhateverTheLocale();
+    void sheetSaysNothingInEnglish();
 };
 
 void TestCliMessages::impossibleClock_data() {
@@ -101,6 +105,20 @@ void TestCliMessages::russianWhateverTheLocale() {
     QVERIFY2(missing.err.contains(QStringLiteral("нет такого файла или каталога")),
              qPrintable(missing.err));
     QVERIFY(!missing.err.contains(QStringLiteral("No such file")));
+}
+
+// As root or from a service there is no XDG_RUNTIME_DIR: the sheet is drawn all the same,
+// and stderr holds none of Qt's notes about it.
+void TestCliMessages::sheetSaysNothingInEnglish() {
+    QTemporaryDir dir;
+    QFile source(dir.filePath("site.cff"));
+    QVERIFY(source.open(QIODevice::WriteOnly) && source.write(QByteArray(256, '\0')) == 256);
+    source.close();
+    const Run sheet = runCli({"sheet", source.fileName(), "-o", dir.filePath("site.pdf")},
+                             QStringLiteral("C.UTF-8"), {QStringLiteral("XDG_RUNTIME_DIR")});
+    QCOMPARE(sheet.code, 0);
+    QCOMPARE(sheet.err, QString());
+    QVERIFY(QFileInfo(dir.filePath("site.pdf")).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliMessages)

@@ -95,6 +95,7 @@ private slots:
     void manyWritersLeaveWholeLines();
     void appendKeepsWhatWasThere();
     void appendThatMeetsALimitSaysWhy();
+    void appendAfterAPieceStartsItsOwnLine();
     void logThatCannotBeOpenedIsRefused_data();
     void logThatCannotBeOpenedIsRefused();
     void backupNameTellsTimeAndAdapter_data();
@@ -211,19 +212,40 @@ void TestDeviceLog::appendKeepsWhatWasThere() {
 }
 
 // A size limit hit in the middle of a line and then at its start: each failure says why in
-// Russian, and the lines before stay as they were.
+// Russian, and the file is left as it was before, so the next line starts on its own.
 void TestDeviceLog::appendThatMeetsALimitSaysWhy() {
     const QByteArray earlier = "{\"earlier\":true}\n";
     QVERIFY(writeFile(path("log.jsonl"), earlier));
     DeviceLog log;
     QCOMPARE(log.open(path("log.jsonl")), QString());
-    const FileSizeLimit limit(earlier.size() + 100);
-    QCOMPARE(log.append(recordLine(sampleRecord())),
-             QStringLiteral("журнал «%1»: запись оборвалась").arg(path("log.jsonl")));
-    QCOMPARE(
-        log.append(recordLine(sampleRecord())),
-        QStringLiteral("журнал «%1»: превышен допустимый размер файла").arg(path("log.jsonl")));
-    QVERIFY(readFile(path("log.jsonl")).startsWith(earlier));
+    {
+        const FileSizeLimit limit(earlier.size() + 100);
+        QCOMPARE(log.append(recordLine(sampleRecord())),
+                 QStringLiteral("журнал «%1»: запись оборвалась").arg(path("log.jsonl")));
+    }
+    QCOMPARE(readFile(path("log.jsonl")), earlier);
+    {
+        const FileSizeLimit limit(earlier.size());
+        QCOMPARE(
+            log.append(recordLine(sampleRecord())),
+            QStringLiteral("журнал «%1»: превышен допустимый размер файла").arg(path("log.jsonl")));
+    }
+    QCOMPARE(readFile(path("log.jsonl")), earlier);
+    QCOMPARE(log.append(recordLine(sampleRecord())), QString());
+    QCOMPARE(readFile(path("log.jsonl")), earlier + recordLine(sampleRecord()));
+}
+
+// A piece of a line that another writer left without its end (it died in the middle): the
+// next line starts on a line of its own.
+void TestDeviceLog::appendAfterAPieceStartsItsOwnLine() {
+    QVERIFY(writeFile(path("log.jsonl"), "{\"earlier\":true}\n{\"cut\":"));
+    DeviceLog log;
+    QCOMPARE(log.open(path("log.jsonl")), QString());
+    QCOMPARE(log.append(recordLine(sampleRecord())), QString());
+    const QList<QByteArray> lines = readFile(path("log.jsonl")).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], QByteArray("{\"cut\":"));
+    QCOMPARE(lines[2] + '\n', recordLine(sampleRecord()));
 }
 
 void TestDeviceLog::logThatCannotBeOpenedIsRefused_data() {

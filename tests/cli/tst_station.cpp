@@ -17,6 +17,13 @@
 
 #include <memory>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray sourceImage() {
@@ -57,6 +64,8 @@ private slots:
     void writesEachPlugInOnce();
     void interruptLetsTheRunningWriteFinish();
     void verifiesAndSetsTheClockAsAsked();
+    void oneStationPerFolder();
+    void portBusyAfterPlugInIsWaitedFor();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -206,6 +215,71 @@ void TestStation::verifiesAndSetsTheClockAsAsked() {
              QStringLiteral("failed"));
     QCOMPARE(linesOf(log, QDir(m_watch).filePath("no-clock")).value(0)["message"].toString(),
              QStringLiteral("записано, но часы не установлены"));
+}
+
+// A second station on the same folder, named another way, refuses to start and names the
+// first one's process; once the first has crashed, the next one starts.
+void TestStation::oneStationPerFolder() {
+    QVERIFY(QDir().mkpath(m_watch));
+    QVERIFY(QFile::link(m_watch, path("alias")));
+    StationProcess first(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch});
+    QVERIFY2(first.waitUntilWatching(), first.errors().constData());
+
+    StationProcess second(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", path("alias/")});
+    QCOMPARE(second.waitForExit(), 2);
+    const QString refusal = QString::fromUtf8(second.errors());
+    QVERIFY2(refusal.contains("уже обслуживает другая станция") &&
+                 refusal.contains(QStringLiteral("процесс %1,").arg(first.processId())),
+             qPrintable(refusal));
+
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QCOMPARE(first.waitForExit(), -1);
+    StationProcess third(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch});
+    QVERIFY2(third.waitUntilWatching(), third.errors().constData());
+    third.interrupt();
+    QCOMPARE(third.waitForExit(), 0);
+}
+
+// A port that another program holds when its link appears: held for a moment (released once
+// the station has met it busy), it is written; held for good, it fails once the station has
+// stopped trying, as busy.
+void TestStation::portBusyAfterPlugInIsWaitedFor() {
+    QVERIFY(QDir().mkpath(m_watch));
+    EmulatorProcess moment, forGood;
+    QVERIFY(moment.isReady() && forGood.isReady());
+    const auto hold = [](const EmulatorProcess& emulator) {
+        const int fd = ::open(QFile::encodeName(emulator.portName()).constData(),
+                              O_RDWR | O_NOCTTY | O_CLOEXEC);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? fd : -1;
+    };
+    const int momentFd = hold(moment);
+    const int forGoodFd = hold(forGood);
+    QVERIFY(momentFd >= 0 && forGoodFd >= 0);
+    // The station's try at the port shows as an open of its device node.
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(moment.portName()).constData(), IN_OPEN) >=
+            0);
+
+    StationProcess station(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch});
+    QVERIFY2(station.waitUntilWatching(), station.errors().constData());
+    QVERIFY(plug("moment", moment) && plug("for-good", forGood));
+    pollfd opened{watch, POLLIN, 0};
+    QCOMPARE(::poll(&opened, 1, 10'000), 1);
+    ::close(watch);
+    ::close(momentFd);
+
+    QVERIFY2(station.waitForLines(2), station.errors().constData());
+    const QStringList lines = station.lines();
+    QVERIFY2(lines.contains("moment: записано [записано: 1, сбоев: 0]"),
+             qPrintable(lines.join('\n')));
+    const QString busy = lines.filter("for-good:").value(0);
+    QVERIFY2(busy.startsWith("for-good: сбой: ") && busy.contains("занят другой программой"),
+             qPrintable(busy));
+    QVERIFY(moment.waitForMemory(sourceImage()));
+    QCOMPARE(forGood.receivedBytes(), QByteArray());
+    ::close(forGoodFd);
+    station.interrupt();
+    QCOMPARE(station.waitForExit(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestStation)

@@ -6,6 +6,7 @@
 
 #include "support/emulator_process.h"
 #include "support/scratch_folder.h"
+#include "support/small_file_system.h"
 #include "support/test_files.h"
 
 #include <QCryptographicHash>
@@ -77,6 +78,7 @@ private slots:
     void failedBackupLeavesTheDeviceUnwritten();
     void portThatDoesNotOpenIsLogged();
     void unusableLogTouchesNoDevice();
+    void fullDiskLeavesALogOfWholeLines();
 
 private:
     QString path(const QString& name) const { return m_dir.path(name); }
@@ -250,6 +252,39 @@ void TestWriteLog::unusableLogTouchesNoDevice() {
     }
     QCOMPARE(emulator.receivedBytes(), QByteArray());
     QCOMPARE(readFile(path("source.cff")), sourceImage()); // not a log of itself
+}
+
+// The disk of the log fills up in the middle of a device's line: the device is written,
+// the tool says that its line was not kept, and nothing of that line stays behind. Once
+// there is room again, the next device's line follows the earlier lines, and every line of
+// the log reads back as JSON.
+void TestWriteLog::fullDiskLeavesALogOfWholeLines() {
+    const SmallFileSystem disk(path("disk"), 16 * 1024);
+    if (!disk.isMounted())
+        QSKIP("mounting a small file system needs root");
+    // Earlier lines leave 200 bytes in the log's last block, less than a device's line.
+    const QByteArray earlier = "{\"earlier\":\"" + QByteArray(4096 - 200 - 16, 'e') + "\"}\n";
+    QVERIFY(writeFile(disk.path("log.jsonl"), earlier));
+    QVERIFY(disk.fill("filler"));
+    EmulatorProcess first({}, heldBefore(1)), second({}, heldBefore(2));
+    QVERIFY(first.isReady() && second.isReady());
+
+    const CliRun full = runTool(
+        {"write", path("source.cff"), "--port", first.portName(), "--log", disk.path("log.jsonl")});
+    QCOMPARE(full.code, 3);
+    QVERIFY2(full.err.contains("запись оборвалась"), full.err.constData());
+    QVERIFY(first.waitForMemory(sourceImage()));
+    QCOMPARE(readFile(disk.path("log.jsonl")), earlier);
+
+    QVERIFY(QFile::remove(disk.path("filler")));
+    const CliRun freed = runTool({"write", path("source.cff"), "--port", second.portName(), "--log",
+                                  disk.path("log.jsonl")});
+    QVERIFY2(freed.code == 0, freed.err.constData());
+    const QList<QJsonObject> lines = logLines(disk.path("log.jsonl"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains("earlier"));
+    QCOMPARE(lines[1]["port"].toString(), second.portName());
+    QCOMPARE(lines[1]["outcome"].toString(), QStringLiteral("written"));
 }
 
 QTEST_GUILESS_MAIN(TestWriteLog)

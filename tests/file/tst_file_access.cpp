@@ -109,6 +109,27 @@ private slots:
         QVERIFY2(QString::fromStdString(error).contains(QStringLiteral("каталог")), error.c_str());
     }
 
+    // A file of the kernel's own file systems is refused for what it is, before anything is
+    // tried, whether it is there or not.
+    void saveRefusesTheKernelsFileSystems_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file of /proc") << "/proc/version"
+                                         << "файловой системе ядра (proc)";
+        QTest::newRow("a new file in /proc") << "/proc/new.cff"
+                                             << "файловой системе ядра (proc)";
+        QTest::newRow("a new file in /sys") << "/sys/kernel/new.cff"
+                                            << "файловой системе ядра (sysfs)";
+    }
+    void saveRefusesTheKernelsFileSystems() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const file::Result<void> saved = file::saveFile(native(path), "bytes");
+        QVERIFY(!saved);
+        QVERIFY2(QString::fromStdString(saved.error()).contains(reason), saved.error().c_str());
+        QCOMPARE(file::checkWriteTarget(native(path)).error(), saved.error());
+    }
+
     // A long name is fine: the new file beside it gets a name the file system can hold.
     void saveTakesTheLongestName() {
         const QString path = m_dir->filePath(QString(250, QLatin1Char('c')));

@@ -1,0 +1,191 @@
+// Each command's own help, and the command table against the bash completion and the
+// manual page: the three name the same commands and options, so that none drifts apart.
+
+#include "cli_runner.h"
+#include "invocation.h"
+
+#include "support/test_files.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <map>
+
+using namespace programmer::cli;
+
+namespace {
+
+using Options = QSet<QString>;
+
+// An option as the table names it: "--as-form" and "-o" become "as-form" and "output".
+QString tableName(const QString& option) {
+    static const std::map<QString, QString> shortNames{
+        {"-o", "output"}, {"-h", "help"}, {"-v", "version"}};
+    const auto known = shortNames.find(option);
+    return known != shortNames.end() ? known->second : option.mid(2);
+}
+
+// The options that a piece of text names.
+Options optionsIn(const QString& text) {
+    static const QRegularExpression option(QStringLiteral("(?:^|[\\s\\[(|,])(--?[a-z][a-z-]*)"));
+    Options found;
+    for (const QRegularExpressionMatch& match : option.globalMatch(text))
+        found << tableName(match.captured(1));
+    return found;
+}
+
+Options tableOptions(const Command& command) {
+    return Options(command.options.begin(), command.options.end());
+}
+
+// A line of the manual page as it reads: font changes and escapes gone.
+QString plainRoff(QString line) {
+    line.replace(QRegularExpression(QStringLiteral("^\\.[A-Z]+\\s*")), QString());
+    line.replace(QRegularExpression(QStringLiteral("\\\\f[BIRP]")), QString());
+    line.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    line.replace(QStringLiteral("\\(dq"), QString());
+    line.remove(QLatin1Char('"'));
+    return line.simplified();
+}
+
+// The heads of the entries (.TP, .TQ) of a section of the manual page.
+QStringList entryHeads(const QString& section) {
+    const QStringList lines = QString::fromUtf8(readFile(PROGRAMMER_MANUAL_PATH)).split('\n');
+    QStringList heads;
+    bool inside = false;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (lines[k].startsWith(QLatin1String(".SH ")))
+            inside = lines[k] == QStringLiteral(".SH ") + section;
+        else if (inside && (lines[k] == ".TP" || lines[k] == ".TQ") && k + 1 < lines.size())
+            heads << plainRoff(lines[k + 1]);
+    }
+    return heads;
+}
+
+// The command a head of the manual's COMMANDS names: its first words that are a command.
+const Command* commandOfHead(const QString& head) {
+    const Command* found = nullptr;
+    for (const Command& command : commandTable())
+        if (head.startsWith(command.name + ' ') &&
+            (!found || command.name.size() > found->name.size()))
+            found = &command;
+    return found;
+}
+
+} // namespace
+
+class TestCliHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandHelpShowsItsOwnOptions_data();
+    void commandHelpShowsItsOwnOptions();
+    void helpAfterTheFirstWordCoversItsCommands();
+    void helpOfAnUnknownCommandIsRefused();
+    void completionNamesTheTable();
+    void manualNamesTheTable();
+};
+
+void TestCliHelp::commandHelpShowsItsOwnOptions_data() {
+    QTest::addColumn<QString>("name");
+    for (const Command& command : commandTable())
+        QTest::newRow(qPrintable(command.name)) << command.name;
+}
+
+void TestCliHelp::commandHelpShowsItsOwnOptions() {
+    QFETCH(QString, name);
+    const Command& command = *std::find_if(commandTable().begin(), commandTable().end(),
+                                           [&](const Command& c) { return c.name == name; });
+    const CliRun run = runTool(name.split(' ') + QStringList{"--help"});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString help = QString::fromUtf8(run.out);
+    QVERIFY2(
+        help.startsWith(
+            QStringLiteral("Использование: programmer-cli %1 %2\n").arg(name, command.synopsis)),
+        qPrintable(help));
+    QCOMPARE(help.count(QStringLiteral("Использование:")), 1);
+    Options listed;
+    for (const QString& line : help.split('\n'))
+        if (line.startsWith(QLatin1String("  -")))
+            listed += optionsIn(line.trimmed().section(QStringLiteral("  "), 0, 0));
+    QCOMPARE(listed, tableOptions(command) + Options{"help"});
+}
+
+void TestCliHelp::helpAfterTheFirstWordCoversItsCommands() {
+    const CliRun run = runTool({"clock", "--help"});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains("Использование: programmer-cli clock get ") &&
+                 run.out.contains("Использование: programmer-cli clock set "),
+             run.out.constData());
+    QVERIFY(!run.out.contains("programmer-cli write"));
+}
+
+void TestCliHelp::helpOfAnUnknownCommandIsRefused() {
+    const CliRun run = runTool({"wirte", "--help"});
+    QCOMPARE(run.code, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains("неизвестная команда «wirte»"), run.err.constData());
+}
+
+// The completion offers the table's commands, each command's options and no other, and
+// knows which options take a value.
+void TestCliHelp::completionNamesTheTable() {
+    const QString script = QString::fromUtf8(readFile(PROGRAMMER_COMPLETION_PATH));
+    QVERIFY(!script.isEmpty());
+
+    const QRegularExpression commandsLine(QStringLiteral("local commands=\"([^\"]*)\""));
+    QSet<QString> firstWords;
+    for (const Command& command : commandTable())
+        firstWords << command.name.section(' ', 0, 0);
+    const QStringList offered = commandsLine.match(script).captured(1).split(' ');
+    QCOMPARE(QSet<QString>(offered.begin(), offered.end()), firstWords);
+
+    const QRegularExpression optionsLine(
+        QStringLiteral("^\\s+\"?([a-z ]+?)\"?\\) echo \"([^\"]*)\" ;;$"),
+        QRegularExpression::MultilineOption);
+    std::map<QString, Options> completed;
+    for (const QRegularExpressionMatch& match : optionsLine.globalMatch(script))
+        completed[match.captured(1)] = optionsIn(match.captured(2));
+    QCOMPARE(int(completed.size()), int(commandTable().size()));
+    for (const Command& command : commandTable()) {
+        QVERIFY2(completed.count(command.name), qPrintable(command.name));
+        QCOMPARE(completed[command.name], tableOptions(command));
+    }
+
+    const QRegularExpression valuedLine(QStringLiteral("local valued=\"([^\"]*)\""));
+    Options valued;
+    for (const QString& option : valuedLine.match(script).captured(1).split(' '))
+        valued << tableName(option);
+    Options taking;
+    for (const QCommandLineOption& option : optionTable())
+        if (!option.valueName().isEmpty())
+            taking << option.names().constLast();
+    QCOMPARE(valued, taking);
+}
+
+// The manual page's COMMANDS give every command of the table with exactly its options;
+// its OPTIONS explain every option of the table and no other.
+void TestCliHelp::manualNamesTheTable() {
+    std::map<QString, Options> described;
+    for (const QString& head : entryHeads(QStringLiteral("COMMANDS"))) {
+        const Command* command = commandOfHead(head);
+        QVERIFY2(command, qPrintable(head));
+        described[command->name] += optionsIn(head);
+    }
+    QCOMPARE(int(described.size()), int(commandTable().size()));
+    for (const Command& command : commandTable())
+        QCOMPARE(described[command.name], tableOptions(command));
+
+    Options explained;
+    for (const QString& head : entryHeads(QStringLiteral("OPTIONS")))
+        explained += optionsIn(head);
+    Options all{"help", "version"};
+    for (const QCommandLineOption& option : optionTable())
+        all << option.names().constLast();
+    QCOMPARE(explained, all);
+}
+
+QTEST_GUILESS_MAIN(TestCliHelp)
+#include "tst_cli_help.moc"
