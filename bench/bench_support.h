@@ -36,9 +36,10 @@ inline QByteArray bytesOf(const programmer::image::Image& image) {
     return QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
 }
 
-// A running emulator with `options`; a benchmark without its device ends at once.
-inline std::unique_ptr<EmulatorProcess> startEmulator(const QStringList& options) {
-    auto emulator = std::make_unique<EmulatorProcess>(options);
+// A running emulator with `options` (and `memory`); a benchmark without its device ends at once.
+inline std::unique_ptr<EmulatorProcess> startEmulator(const QStringList& options,
+                                                      const QByteArray& memory = {}) {
+    auto emulator = std::make_unique<EmulatorProcess>(options, memory);
     if (!emulator->isReady()) {
         std::fprintf(stderr, "emulator: %s\n", qPrintable(emulator->errorString()));
         std::exit(1);

@@ -1,8 +1,9 @@
-// programmer-cli as a user runs it: one whole process per image write, its start-up and exit
-// included, against emulators paced at 9600 baud. One port, as a ratio to the time the write
-// needs on the line; eight ports in one call, as a ratio to one port. Each run writes fresh
-// emulators, whose memory must then hold the image. The start-up alone, the open alone and
-// the trace of one write show where the time of one port goes.
+// programmer-cli as a user runs it: one whole process per command, its start-up and exit
+// included, against emulators paced at 9600 baud. A write to one port, as a ratio to the time
+// the write needs on the line; eight ports in one call, as a ratio to one port. Each run
+// writes fresh emulators, whose memory must then hold the image. A read of one port, as a
+// ratio to its line time, and a probe, in ms. The start-up alone, the open alone and the
+// trace of one write show where the time of one port goes.
 
 #include "bench_support.h"
 #include "link/serial_link.h"
@@ -23,6 +24,8 @@ constexpr int kRuns = 5;
 constexpr int kManyPorts = 8;
 constexpr double kOneTarget = 1.10;  // x line time
 constexpr double kManyTarget = 1.15; // x one port
+constexpr double kReadTarget = 1.35; // x line time
+constexpr double kProbeTargetMs = 80;
 constexpr int kCliTimeoutMs = 30'000;
 
 const QString kPace = QStringLiteral("--pace");
@@ -64,6 +67,27 @@ double writeThroughCli(const QString& file, int ports) {
         if (!emulator->waitForMemory(expected))
             fail("an emulator's memory does not hold the image");
     return ms;
+}
+
+// One `programmer-cli read --port P -o FILE --quiet` call on a fresh paced emulator that holds
+// the sample image; its time in ms. The file must then hold the image.
+double readThroughCli(const QString& output) {
+    const QByteArray expected = bench::bytesOf(bench::sampleImage());
+    const auto emulator = bench::startEmulator({kPace}, expected);
+    QFile::remove(output);
+    const double ms = runCli({QStringLiteral("read"), QStringLiteral("--port"),
+                              emulator->portName(), QStringLiteral("-o"), output,
+                              QStringLiteral("--quiet")});
+    QFile file(output);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != expected)
+        fail("the file read does not hold the emulator's memory");
+    return ms;
+}
+
+// One `programmer-cli probe --port P` call on a fresh paced emulator; its time in ms.
+double probeThroughCli() {
+    const auto emulator = bench::startEmulator({kPace});
+    return runCli({QStringLiteral("probe"), QStringLiteral("--port"), emulator->portName()});
 }
 
 // The port's open alone, in process: QSerialPort takes a lock file first.
@@ -165,6 +189,12 @@ int main(int argc, char** argv) {
         const bench::Spread many = repeat([&] { return writeThroughCli(file, kManyPorts); });
         printLine("eight ports (target 1.15 x one)", many, one.median, "one ");
         printLine("eight ports", many, bench::kWriteLineMs, "line");
+        const QString readFile = dir.filePath(QStringLiteral("read.cff"));
+        const bench::Spread read = repeat([&] { return readThroughCli(readFile); });
+        printLine("read, one port (target 1.35 x line)", read, bench::kReadLineMs, "line");
+        const bench::Spread probe = repeat(probeThroughCli);
+        std::printf("  %-34s median %7.1f ms, best %.1f ms, worst %.1f ms\n",
+                    "probe (target 80 ms)", probe.median, probe.best, probe.worst);
 
         std::printf("where one port's time goes\n");
         const bench::Spread start = repeat([] { return runCli({QStringLiteral("--version")}); });
@@ -189,7 +219,9 @@ int main(int argc, char** argv) {
                     trace.turnaroundMs);
 
         const bool met = one.median <= kOneTarget * bench::kWriteLineMs &&
-                         many.median <= kManyTarget * one.median;
+                         many.median <= kManyTarget * one.median &&
+                         read.median <= kReadTarget * bench::kReadLineMs &&
+                         probe.median <= kProbeTargetMs;
         std::printf("targets %s\n", met ? "met" : "missed");
         return met ? 0 : 1;
     } catch (const std::exception& error) {

@@ -4,7 +4,8 @@
 // driver's low latency granted, 16 ms without). Unpaced, as the time the link adds per byte.
 // Every command first waits for a quiet line and every read checks that nothing follows its
 // answer (protocol::kQuietGuard): a write pays the guard once before "W", a read once after
-// its last byte (the next command's wait has then passed already).
+// its last byte (the next command's wait has then passed already). The link stays in step
+// with the device from one transfer to the next, so no probe goes before them.
 
 #include "bench_support.h"
 #include "link/device.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     };
     try {
         std::printf("paced at 9600 baud (targets on the direct line: write within 1.06 x, read "
-                    "within 1.08 x line time; quiet-line guard %d ms)\n",
+                    "within 1.10 x line time; quiet-line guard %d ms)\n",
                     link::protocol::kQuietGuard);
         for (const PacedLine& line : lines) {
             const Times paced = measure(line.options, 5);
