@@ -1,14 +1,19 @@
 #include "application.h"
 
+#include "russian_file_model.h"
+
 #include "file/qt_russian.h"
 
 #include <QApplication>
+#include <QLocale>
 
 namespace programmer::app {
 
 void setUpApplication(QApplication& app, bool styleChosen) {
     (void)app;
     file::installQtRussian();
+    // Numbers, dates and sizes that Qt formats by the default locale read Russian as well.
+    QLocale::setDefault(russianLocale());
     // The classic style draws group box captions on their frames and the form's grey face,
     // which the page layout is made for.
     if (!styleChosen)

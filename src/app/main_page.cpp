@@ -82,6 +82,7 @@ MainPage buildMainPage() {
     m.comSelect->setEditable(false);
     m.comSelect->setFocusPolicy(Qt::StrongFocus);
     m.comSelect->setGeometry(56, 16, 97, app::kComboHeight);
+    m.comSelect->setAccessibleName(QStringLiteral("Порт"));
     m.connect = button(page, kConnect, true);
     m.disconnect = button(page, kDisconnect, false);
     app::makeLabel(page, QStringLiteral("Состояние :"), 16, 112, QStringLiteral("Label3"));
@@ -97,6 +98,7 @@ MainPage buildMainPage() {
     m.progress->setValue(0);
     m.progress->setTextVisible(false);
     m.progress->setGeometry(164, 72, 141, 16);
+    m.progress->setAccessibleName(QStringLiteral("Ход обмена"));
 
     // File and device frame.
     app::makeBevel(page, QStringLiteral("Bevel3"), 324, 8, 153, 129);
@@ -127,21 +129,18 @@ MainPage buildMainPage() {
                pages::caption(image::captions::kRecordState), image::naming::recordState(), 425,
                initial.recordLevels, initial.recordNoScan, QPoint(12, 520), initial.recordSleep});
 
-    // Tab order: the commands (0..6), the state frames (7..31) with TimeSync at 19, then
-    // Button1 (32) and the progress bar, which takes no focus.
-    std::vector<QWidget*> order{m.comSelect, m.connect, m.disconnect, m.save,
-                                m.load,      m.write,   m.read};
-    std::vector<QWidget*> states = stop.rows;
-    states.push_back(stop.sleep);
-    states.insert(states.end(), transmit.rows.begin(), transmit.rows.end());
-    states.push_back(duration);
-    states.push_back(transmit.sleep);
-    states.insert(states.end(), record.rows.begin(), record.rows.end());
-    states.push_back(record.sleep);
-    constexpr std::size_t kTimeSyncOrder = 19;
-    states.insert(states.begin() + std::ptrdiff_t(kTimeSyncOrder - order.size()), m.timeSync);
-    order.insert(order.end(), states.begin(), states.end());
-    order.push_back(m.clockQuery);
+    // Tab order in reading order: the connection frame (the port and its two buttons, then
+    // the clock buttons beside them), the file and device frame, then the state frames row by
+    // row. The progress bar takes no focus.
+    std::vector<QWidget*> order{m.comSelect, m.connect, m.disconnect, m.timeSync, m.clockQuery,
+                                m.save,      m.load,    m.write,      m.read};
+    order.insert(order.end(), stop.rows.begin(), stop.rows.end());
+    order.push_back(stop.sleep);
+    order.insert(order.end(), transmit.rows.begin(), transmit.rows.end());
+    order.push_back(duration);
+    order.push_back(transmit.sleep);
+    order.insert(order.end(), record.rows.begin(), record.rows.end());
+    order.push_back(record.sleep);
     chainTabOrder(order);
     return m;
 }

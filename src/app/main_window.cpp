@@ -1,8 +1,11 @@
 #include "main_window.h"
 
+#include "accessible_names.h"
 #include "form_binding.h"
+#include "form_changes.h"
 #include "guard.h"
 #include "held_marks.h"
+#include "link_thread.h"
 #include "page_control.h"
 #include "pages/caption_text.h"
 #include "pages/settings_pages.h"
@@ -13,16 +16,24 @@
 
 #include "file/config_file.h"
 #include "image/codec.h"
+#include "image/describe.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace programmer::app {
@@ -54,12 +65,20 @@ QFont formFont() {
     return font;
 }
 
+// The one local file that a drag carries, if it carries exactly one; else empty.
+QString draggedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().first().isLocalFile())
+        return {};
+    return data->urls().first().toLocalFile();
+}
+
 } // namespace
 
 MainWindow::MainWindow(ShellOptions options, QWidget* parent)
     : QWidget(parent), m_ownSeams(options.seams ? nullptr : std::make_unique<QtUiSeams>()),
       m_seams(options.seams ? options.seams : m_ownSeams.get()), m_now(std::move(options.now)),
-      m_pageControl(nullptr),
+      m_link(std::make_unique<LinkThread>()), m_pageControl(nullptr),
       m_ownPreview(options.sheetPreview ? nullptr : std::make_unique<PrintPreview>()),
       m_preview(options.sheetPreview ? options.sheetPreview : m_ownPreview.get()) {
     // The form's font is the application's, so that every control is sized with it from the
@@ -82,13 +101,26 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
     m_pages = std::make_unique<SettingsPages>(m_pageControl);
     m_binding = std::make_unique<FormBinding>(this);
     m_heldMarks = new HeldMarks(*m_binding, this);
+    nameForScreenReaders(*m_binding);
+    m_changes = new FormChanges(*m_binding, this);
+    connect(m_changes, &FormChanges::changedChanged, this, &MainWindow::updateTitle);
     WheelGuard::install(this);
+    setAcceptDrops(true);
 
-    m_link.setTap(options.tap);
-    m_link.setPortName(QStringLiteral("COM1"));
     m_main.comSelect->setPorts(std::move(options.listPorts), options.extraPorts);
-    if (!m_main.comSelect->currentText().isEmpty())
-        m_link.setPortName(m_main.comSelect->currentText());
+    const QString chosen = m_main.comSelect->currentText();
+    onLink([&](link::SerialLink& link) {
+        link.setTap(options.tap);
+        link.setPortName(chosen.isEmpty() ? QStringLiteral("COM1") : chosen);
+    });
+
+    // Escape stops a read or a write; it does nothing otherwise.
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stop->setContext(Qt::WindowShortcut);
+    connect(stop, &QShortcut::activated, this, [this] {
+        if (m_link->running())
+            m_link->stop();
+    });
 
     connect(m_main.connect, &QPushButton::clicked, this, &MainWindow::ConnectClick);
     connect(m_main.disconnect, &QPushButton::clicked, this, &MainWindow::DisconnectClick);
@@ -104,10 +136,73 @@ MainWindow::MainWindow(ShellOptions options, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
+const link::SerialLink& MainWindow::serialLink() const {
+    return m_link->link();
+}
+
+bool MainWindow::holdsChanges() const {
+    return m_changes->holdsChanges();
+}
+
 // The selector is bound to the link's port name: a new choice applies at once and reopens
 // an open port. The shell state and the status line stay as they are.
 void MainWindow::choosePort(const QString& name) {
-    app::guarded(*m_seams, this, [&] { m_link.setPortName(name); });
+    app::guarded(*m_seams, this,
+                 [&] { onLink([&](link::SerialLink& l) { l.setPortName(name); }); });
+}
+
+void MainWindow::onLink(const std::function<void(link::SerialLink&)>& work) {
+    m_link->run(work);
+}
+
+void MainWindow::transfer(
+    const std::function<void(link::SerialLink&, const std::function<void()>&)>& work) {
+    // The controls are shown disabled while the bytes move; the focus comes back where it was.
+    const QPointer<QWidget> focus = focusWidget();
+    m_pageControl->setEnabled(false);
+    const auto restore = qScopeGuard([&] {
+        resetProgress();
+        m_pageControl->setEnabled(true);
+        if (focus && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+    });
+    // Each byte moved advances the bar on this thread, in order, while the link goes on.
+    const std::function<void()> step = [this] {
+        QMetaObject::invokeMethod(this, &MainWindow::stepProgress, Qt::QueuedConnection);
+    };
+    m_link->runResponsive([&](link::SerialLink& link) { work(link, step); });
+}
+
+void MainWindow::linkCommand(const std::function<void()>& command) {
+    app::guarded(*m_seams, this, [&] {
+        try {
+            command();
+        } catch (const link::LinkError& error) {
+            if (error.kind() == link::LinkError::Kind::Disconnected) {
+                onLink([](link::SerialLink& l) { l.close(); });
+                setConnectedState(false);
+                setStatus(QStringLiteral("Устройство отключено"), error.message());
+            }
+            throw;
+        }
+    });
+}
+
+void MainWindow::markClean() {
+    m_changes->markClean();
+    updateTitle();
+}
+
+// "Программатор" alone until a file is loaded or saved, then "name.cff — Программатор"; the
+// mark of a changed form stands after the file's name, or after the title without one.
+void MainWindow::updateTitle() {
+    const bool changed = m_changes->holdsChanges();
+    const QString title = app::applicationTitle();
+    if (!m_filePath.isEmpty())
+        setWindowTitle(QFileInfo(m_filePath).fileName() + QStringLiteral("[*] — ") + title);
+    else
+        setWindowTitle(changed ? title + QStringLiteral("[*]") : title);
+    setWindowModified(changed);
 }
 
 void MainWindow::setConnectedState(bool connected) {
@@ -131,9 +226,9 @@ void MainWindow::resetProgress() {
     m_main.progress->setValue(0);
 }
 
-template <class Transfer> auto MainWindow::moveBytes(Transfer&& transfer) {
+template <class Transfer> auto MainWindow::moveBytes(Transfer&& work) {
     const auto reset = qScopeGuard([this] { resetProgress(); });
-    return transfer(std::function<void()>([this] { stepProgress(); }));
+    return work(std::function<void()>([this] { stepProgress(); }));
 }
 
 std::optional<image::Image> MainWindow::confirmedFormImage(const QString& proceed) {
@@ -155,6 +250,7 @@ void MainWindow::showImage(const image::Image& image) {
     m_pages->applyAlarmEnableRules();
     resetProgress();
     m_pages->runVisibilityHandlers();
+    markClean();
     m_seams->showDone(this);
 }
 
@@ -162,9 +258,9 @@ void MainWindow::showImage(const image::Image& image) {
 // reason in plain words as the status line's tooltip, and undoes nothing.
 void MainWindow::ConnectClick() {
     try {
-        m_link.open();
+        onLink([](link::SerialLink& l) { l.open(); });
         setConnectedState(true);
-        link::probe(m_link);
+        onLink([](link::SerialLink& l) { link::probe(l); });
         setStatus(QStringLiteral("Подключено"));
     } catch (...) {
         setStatus(QStringLiteral("Ошибка 0"), app::currentErrorMessage());
@@ -172,21 +268,23 @@ void MainWindow::ConnectClick() {
 }
 
 void MainWindow::DisconnectClick() {
-    m_link.close();
+    onLink([](link::SerialLink& l) { l.close(); });
     setConnectedState(false);
     setStatus(QStringLiteral("Отключено"));
 }
 
 void MainWindow::TimeSyncClick() {
-    app::guarded(*m_seams, this, [&] {
-        const bool set = link::setClock(m_link, m_now);
+    linkCommand([&] {
+        bool set = false;
+        onLink([&](link::SerialLink& l) { set = link::setClock(l, m_now); });
         setStatus(set ? QStringLiteral("Синхронизировано") : QStringLiteral("Ошибка"));
     });
 }
 
 void MainWindow::Button1Click() {
-    app::guarded(*m_seams, this, [&] {
-        const std::optional<link::ClockReading> reading = link::queryClock(m_link);
+    linkCommand([&] {
+        std::optional<link::ClockReading> reading;
+        onLink([&](link::SerialLink& l) { reading = link::queryClock(l); });
         // The status line shows what the device sent; an impossible clock says why in the
         // tooltip, as the command-line tool does.
         QString why;
@@ -198,35 +296,50 @@ void MainWindow::Button1Click() {
 }
 
 void MainWindow::WriteClick() {
-    app::guarded(*m_seams, this, [&] {
+    linkCommand([&] {
         const std::optional<image::Image> image =
             confirmedFormImage(QStringLiteral("Записать как есть"));
         if (!image)
             return;
-        moveBytes([&](const auto& step) { link::writeImage(m_link, *image, step); });
+        const image::Settings written = m_binding->read();
+        transfer([&](link::SerialLink& l, const auto& step) { link::writeImage(l, *image, step); });
+        // The device holds the form as it stood at the click.
+        if (image::differingControls(written, m_binding->read()).empty())
+            markClean();
         m_seams->showDone(this);
     });
 }
 
 void MainWindow::ReadClick() {
-    app::guarded(*m_seams, this, [&] {
-        showImage(moveBytes([&](const auto& step) { return link::readImage(m_link, step); }));
+    linkCommand([&] {
+        image::Image image{};
+        transfer([&](link::SerialLink& l, const auto& step) { image = link::readImage(l, step); });
+        showImage(image);
     });
 }
 
 void MainWindow::SaveClick() {
+    save();
+}
+
+bool MainWindow::save() {
+    bool saved = false;
     app::guarded(*m_seams, this, [&] {
         const std::optional<image::Image> image =
             confirmedFormImage(QStringLiteral("Сохранить как есть"));
         if (!image)
             return;
-        const QString name = app::withConfigSuffix(m_seams->saveFileName(this));
+        const QString name = app::withConfigSuffix(m_seams->saveFileNameFor(this, m_filePath));
         if (name.isEmpty())
             return;
         app::require(
             moveBytes([&](const auto& step) { return file::saveConfigFile(name, *image, step); }));
+        m_filePath = name;
+        markClean();
+        saved = true;
         m_seams->showDone(this);
     });
+    return saved;
 }
 
 void MainWindow::LoadClick() {
@@ -237,8 +350,10 @@ void MainWindow::LoadClick() {
 
 void MainWindow::openConfigFile(const QString& path) {
     app::guarded(*m_seams, this, [&] {
-        showImage(app::require(
-            moveBytes([&](const auto& step) { return file::loadConfigFile(path, step); })));
+        const image::Image image = app::require(
+            moveBytes([&](const auto& step) { return file::loadConfigFile(path, step); }));
+        m_filePath = path;
+        showImage(image);
     });
 }
 
@@ -246,9 +361,53 @@ void MainWindow::showSheet() {
     m_preview->open(this, formSheet(m_binding->read(), m_now()));
 }
 
+bool MainWindow::mayClose() {
+    if (!m_changes->holdsChanges())
+        return true;
+    const std::unique_ptr<QMessageBox> box = makeSaveChangesBox(this);
+    QAbstractButton* chosen = m_seams->ask(*box);
+    switch (chosen ? box->buttonRole(chosen) : QMessageBox::RejectRole) {
+    case QMessageBox::AcceptRole:
+        return save();
+    case QMessageBox::DestructiveRole:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    m_link.close();
+    // A close request during a read or a write stops it; the window stays, with the error
+    // box saying what state the device was left in.
+    if (m_link->running()) {
+        m_link->stop();
+        event->ignore();
+        return;
+    }
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    onLink([](link::SerialLink& l) { l.close(); });
     QWidget::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!m_link->running() && !draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+// A dropped .cff file is loaded as Load loads it; anything else is refused with a word.
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = draggedFile(event->mimeData());
+    event->acceptProposedAction();
+    if (QFileInfo(path).suffix().compare(app::configFileSuffix(), Qt::CaseInsensitive) != 0) {
+        m_seams->showError(this, QStringLiteral("«%1» не файл конфигурации: загружаются только "
+                                                "файлы .cff.")
+                                     .arg(QFileInfo(path).fileName()));
+        return;
+    }
+    openConfigFile(path);
 }
 
 } // namespace programmer::app

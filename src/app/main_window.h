@@ -10,13 +10,16 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace programmer::app {
 
 class FormBinding;
+class FormChanges;
 class HeldMarks;
+class LinkThread;
 class PageControl;
 class SettingsPages;
 class SheetPreview;
@@ -36,8 +39,11 @@ struct ShellOptions {
 };
 
 // The main window "Программатор": ten pages, the connection controls and the commands.
-// Every handler runs to completion on the window's thread; serial and file input and
-// output block it meanwhile.
+// Every handler runs to completion before the next one. The link works on a thread of its
+// own: a read or a write keeps the window painting, its controls shown disabled, and Escape
+// or a close request stops it at the next byte. The title names the file last loaded or
+// saved and marks a form changed since it was last loaded, saved, read or written; closing
+// such a form asks first.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +52,11 @@ public:
 
     PageControl* pageControl() const { return m_pageControl; }
     const FormBinding& binding() const { return *m_binding; }
-    const link::SerialLink& serialLink() const { return m_link; }
+    const link::SerialLink& serialLink() const;
+    // Whether the form differs from what it held when last loaded, saved, read or written.
+    bool holdsChanges() const;
+    // The configuration file last loaded or saved; empty before either.
+    QString filePath() const { return m_filePath; }
 
     // Loads the configuration file at `path` onto the form, as the Load command does once
     // its dialog has given a name: the completion message on success, the error box when
@@ -67,6 +77,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void choosePort(const QString& name);
@@ -77,9 +89,25 @@ private:
     // bytes move, so it would not be painted otherwise.
     void stepProgress();
     void resetProgress();
-    // Runs a byte-by-byte transfer with the progress bar advancing per byte; the bar is
+    // Runs a byte-by-byte file operation with the progress bar advancing per byte; the bar is
     // back at 0 when it ends, whether it completed or failed.
     template <class Transfer> auto moveBytes(Transfer&& transfer);
+    // Runs a short link command (open, probe, clock) on the link's thread, waiting for it.
+    void onLink(const std::function<void(link::SerialLink&)>& work);
+    // Runs a read or a write on the link's thread, the progress bar advancing per byte: the
+    // window's controls are disabled meanwhile, and Escape or a close request stops it.
+    void transfer(const std::function<void(link::SerialLink&, const std::function<void()>&)>& work);
+    // One operator command on the link: an error ends it in the error box, and a device found
+    // gone also leaves the window in the disconnected state, the status line saying why.
+    void linkCommand(const std::function<void()>& command);
+    // Writes the form into a file chosen in the save dialog. False when nothing was saved
+    // (cancelled, refused or failed; the error box has said why).
+    bool save();
+    // The form now holds what the file, the device or the image last moved held.
+    void markClean();
+    void updateTitle();
+    // Asks "Сохранить изменения?" before the window closes; true when it may close.
+    bool mayClose();
     // The closing steps of a read and a load: decode onto the form, apply the alarm enable
     // rules, reset the progress bar, run the visibility handlers, show the completion message.
     void showImage(const image::Image& image);
@@ -90,7 +118,7 @@ private:
     std::unique_ptr<UiSeams> m_ownSeams;
     UiSeams* m_seams;
     link::Clock m_now;
-    link::SerialLink m_link;
+    std::unique_ptr<LinkThread> m_link;
     PageControl* m_pageControl;
     MainPage m_main;
     std::unique_ptr<SettingsPages> m_pages;
@@ -98,6 +126,8 @@ private:
     std::unique_ptr<SheetPreview> m_ownPreview;
     SheetPreview* m_preview;
     HeldMarks* m_heldMarks = nullptr;
+    FormChanges* m_changes = nullptr;
+    QString m_filePath;
 };
 
 } // namespace programmer::app

@@ -1,7 +1,11 @@
 #include "page_control.h"
 
+#include "page_tab.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -13,52 +17,6 @@
 namespace programmer::app {
 
 namespace {
-
-// One tab, drawn by the style as a tab of a tab bar.
-class TabButton : public QAbstractButton {
-public:
-    TabButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
-        setText(caption);
-        setCheckable(true);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    QSize sizeHint() const override {
-        QStyleOptionTab option = styleOption();
-        const QSize content(fontMetrics().horizontalAdvance(text()) +
-                                style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
-                            fontMetrics().height() +
-                                style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
-        return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, content, this);
-    }
-
-    void setPosition(QStyleOptionTab::TabPosition position) {
-        m_position = position;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        painter.drawControl(QStyle::CE_TabBarTab, styleOption());
-    }
-
-private:
-    QStyleOptionTab styleOption() const {
-        QStyleOptionTab option;
-        option.initFrom(this);
-        option.shape = QTabBar::RoundedNorth;
-        option.text = text();
-        option.position = m_position;
-        if (isChecked())
-            option.state |= QStyle::State_Selected;
-        if (isDown())
-            option.state |= QStyle::State_Sunken;
-        return option;
-    }
-
-    QStyleOptionTab::TabPosition m_position = QStyleOptionTab::Middle;
-};
 
 QStyleOptionTab::TabPosition positionInRow(std::size_t index, std::size_t size) {
     if (size == 1)
@@ -79,15 +37,44 @@ PageControl::PageControl(QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_stack, 1);
     m_stack->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    m_tabs->setAccessibleName(QStringLiteral("Страницы"));
     connect(m_group, &QButtonGroup::idClicked, this, &PageControl::setCurrentIndex);
+    PageTab::installAccessibility();
+
+    // From anywhere in the window, as in every tabbed window: the next and the previous page.
+    const auto shortcut = [this](QKeySequence keys, int step) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this, step] { stepPage(step, true); });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+}
+
+void PageControl::stepPage(int step, bool wrap) {
+    const int n = count();
+    if (n == 0)
+        return;
+    int index = currentIndex() + step;
+    if (wrap)
+        index = (index % n + n) % n;
+    setCurrentIndex(std::clamp(index, 0, n - 1));
+    // The focus goes to the tab of the page shown, which says where the operator is.
+    tab(currentIndex())->setFocus(Qt::TabFocusReason);
 }
 
 void PageControl::addPage(QWidget* page, const QString& caption) {
     const int index = m_stack->addWidget(page);
-    auto* tab = new TabButton(caption, m_tabs);
+    auto* tab = new PageTab(caption, m_tabs);
     m_group->addButton(tab, index);
-    if (index == 0)
+    connect(tab, &PageTab::stepRequested, this, [this](int step) { stepPage(step, false); });
+    if (index == 0) {
         tab->setChecked(true);
+        tab->setFocusPolicy(Qt::TabFocus);
+    }
     layoutTabs();
 }
 
@@ -111,8 +98,14 @@ int PageControl::currentIndex() const {
 void PageControl::setCurrentIndex(int index) {
     if (index < 0 || index >= count() || index == currentIndex())
         return;
+    QWidget* focus = window()->focusWidget();
+    const bool focusOnPage = focus && m_stack->currentWidget()->isAncestorOf(focus);
+    m_group->button(currentIndex())->setFocusPolicy(Qt::NoFocus);
     m_stack->setCurrentIndex(index);
     m_group->button(index)->setChecked(true);
+    m_group->button(index)->setFocusPolicy(Qt::TabFocus);
+    if (focusOnPage)
+        m_group->button(index)->setFocus(Qt::OtherFocusReason);
     layoutTabs();
     emit currentChanged(index);
 }
@@ -127,10 +120,10 @@ void PageControl::resizeEvent(QResizeEvent* event) {
 // the page, the others keeping their order above it.
 void PageControl::layoutTabs() {
     const int available = qMax(width(), 1);
-    std::vector<std::vector<TabButton*>> rows(1);
+    std::vector<std::vector<PageTab*>> rows(1);
     int x = 0;
     for (QAbstractButton* button : m_group->buttons()) {
-        auto* tab = static_cast<TabButton*>(button);
+        auto* tab = static_cast<PageTab*>(button);
         const int tabWidth = tab->sizeHint().width();
         if (x > 0 && x + tabWidth > available) {
             rows.emplace_back();
@@ -139,8 +132,8 @@ void PageControl::layoutTabs() {
         rows.back().push_back(tab);
         x += tabWidth;
     }
-    const auto current = std::find_if(rows.begin(), rows.end(), [this](const auto& row) {
-        return std::any_of(row.begin(), row.end(), [](TabButton* tab) { return tab->isChecked(); });
+    const auto current = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+        return std::any_of(row.begin(), row.end(), [](PageTab* tab) { return tab->isChecked(); });
     });
     if (current != rows.end())
         std::rotate(current, current + 1, rows.end());
@@ -149,7 +142,7 @@ void PageControl::layoutTabs() {
     int y = 0;
     for (const auto& row : rows) {
         int natural = 0, rowHeight = 0;
-        for (TabButton* tab : row) {
+        for (PageTab* tab : row) {
             natural += tab->sizeHint().width();
             rowHeight = qMax(rowHeight, tab->sizeHint().height());
         }

@@ -23,6 +23,9 @@ public:
     QWidget* tab(int index) const;
     int currentIndex() const;
     void setCurrentIndex(int index);
+    // Shows the page `step` away from the current one (wrapping around when `wrap`), its tab
+    // taking the focus.
+    void stepPage(int step, bool wrap);
     // Number of tab rows at the current width.
     int rowCount() const { return m_rowCount; }
 

@@ -10,7 +10,7 @@
 
 namespace programmer::app {
 
-PortSelector::PortSelector(QWidget* parent) : QComboBox(parent) {
+PortSelector::PortSelector(QWidget* parent) : NamedList(parent) {
     connect(this, &QComboBox::currentIndexChanged, this, &PortSelector::showCurrentTip);
 }
 

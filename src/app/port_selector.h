@@ -1,5 +1,7 @@
 #pragma once
 
+#include "named_list.h"
+
 #include "link/ports.h"
 
 #include <QComboBox>
@@ -13,7 +15,7 @@ namespace programmer::app {
 // the selected entry and the given names and emits no change of selection: it never
 // touches the link. Each entry's tooltip says what the adapter is and, when the current
 // user may not open it, why and what to do.
-class PortSelector : public QComboBox {
+class PortSelector : public NamedList {
     Q_OBJECT
 public:
     explicit PortSelector(QWidget* parent = nullptr);

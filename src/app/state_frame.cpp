@@ -3,10 +3,12 @@
 #include "pages/caption_text.h"
 #include "widgets.h"
 
+#include "image/describe.h"
 #include "image/items.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 
 namespace programmer::app {
 
@@ -23,8 +25,10 @@ constexpr int kLabelDrop = 4;
 } // namespace
 
 StateFrame buildStateFrame(QWidget* page, const StateFrameShape& shape) {
-    makeBevel(page, shape.bevel, shape.rect.x(), shape.rect.y(), shape.rect.width(),
-              shape.rect.height());
+    QFrame* bevel = makeBevel(page, shape.bevel, shape.rect.x(), shape.rect.y(), shape.rect.width(),
+                              shape.rect.height());
+    // Named by its heading, as it reads on its own: "Состояние \"стоп\"".
+    bevel->setAccessibleName(fromUtf8(image::plainCaption(shape.heading.toStdString())));
     makeLabel(page, shape.heading, kRowLabelLeft, shape.rect.y() + kLabelDrop);
 
     StateFrame frame;

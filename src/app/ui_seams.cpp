@@ -1,5 +1,7 @@
 #include "ui_seams.h"
 
+#include "russian_file_model.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -52,23 +54,50 @@ std::unique_ptr<QMessageBox> makeHeldValuesBox(QWidget* parent, const QStringLis
     return box;
 }
 
+std::unique_ptr<QMessageBox> makeSaveChangesBox(QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, applicationTitle(),
+                                             QStringLiteral("Сохранить изменения?"),
+                                             QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("SaveChangesBox"));
+    QPushButton* save = box->addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box->setDefaultButton(save);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
 QAbstractButton* UiSeams::ask(QMessageBox& box) {
     box.exec();
     return box.clickedButton();
 }
 
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, bool save, const QString& proposed) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+    // Qt's own dialog, whose list the Russian model below can show.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLocale(russianLocale());
+    dialog->setProxyModel(new RussianFileModel(dialog.get()));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setNameFilter(app::configFileFilter());
+    if (save) {
+        dialog->setDefaultSuffix(app::configFileSuffix());
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        if (!proposed.isEmpty()) {
+            const QFileInfo file(proposed);
+            dialog->setDirectory(file.absolutePath());
+            dialog->selectFile(file.fileName());
+        }
+    } else {
+        dialog->setFileMode(QFileDialog::AnyFile);
+    }
+    return dialog;
+}
+
 namespace {
 
-QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(mode);
-    dialog.setNameFilter(app::configFileFilter());
-    if (mode == QFileDialog::AcceptSave) {
-        dialog.setDefaultSuffix(app::configFileSuffix());
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    } else {
-        dialog.setFileMode(QFileDialog::AnyFile);
-    }
+QString runFileDialog(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -77,11 +106,15 @@ QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
 } // namespace
 
 QString QtUiSeams::saveFileName(QWidget* parent) {
-    return runFileDialog(parent, QFileDialog::AcceptSave);
+    return saveFileNameFor(parent, {});
+}
+
+QString QtUiSeams::saveFileNameFor(QWidget* parent, const QString& proposed) {
+    return runFileDialog(*makeFileDialog(parent, true, proposed));
 }
 
 QString QtUiSeams::openFileName(QWidget* parent) {
-    return runFileDialog(parent, QFileDialog::AcceptOpen);
+    return runFileDialog(*makeFileDialog(parent, false));
 }
 
 void QtUiSeams::showDone(QWidget* parent) {

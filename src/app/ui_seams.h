@@ -5,6 +5,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -19,6 +20,12 @@ public:
     // The name chosen in the save dialog (filter "Config (*.cff)", default suffix "cff"),
     // or an empty string when the operator cancelled.
     virtual QString saveFileName(QWidget* parent) = 0;
+    // The same dialog with `proposed` (the file last loaded or saved) filled in; by default
+    // the dialog without it.
+    virtual QString saveFileNameFor(QWidget* parent, const QString& proposed) {
+        (void)proposed;
+        return saveFileName(parent);
+    }
     // The name chosen in the open dialog (same filter), or empty when cancelled.
     virtual QString openFileName(QWidget* parent) = 0;
     // The completion message "Готово"; returns when the operator has closed it.
@@ -34,10 +41,17 @@ public:
 class QtUiSeams : public UiSeams {
 public:
     QString saveFileName(QWidget* parent) override;
+    QString saveFileNameFor(QWidget* parent, const QString& proposed) override;
     QString openFileName(QWidget* parent) override;
     void showDone(QWidget* parent) override;
     void showError(QWidget* parent, const QString& message) override;
 };
+
+// Qt's own file dialog for the configuration files, in Russian whatever the system's locale:
+// its sizes, dates and types as well as its texts. `proposed` is the file name it starts
+// with (save only).
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, bool save,
+                                            const QString& proposed = {});
 
 // The application title, also the caption of the standard error box.
 QString applicationTitle();
@@ -53,6 +67,11 @@ std::unique_ptr<QMessageBox> makeDoneBox(QWidget* parent);
 // Standard error box: the message, the application title as caption, the critical icon,
 // one OK button.
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& message);
+// The question before closing a form that holds changes: "Сохранить изменения?" with
+// "Сохранить" (accept role, the default), "Не сохранять" (destructive role) and "Отмена"
+// (reject role, the Escape button).
+std::unique_ptr<QMessageBox> makeSaveChangesBox(QWidget* parent);
+
 // The question before a write or a save of values that the device will not hold as typed:
 // title "Проверка значений", the values one a line, the buttons `proceed` ("Записать как
 // есть" or "Сохранить как есть", accept role) and "Отмена" (reject role, the default and the

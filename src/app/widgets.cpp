@@ -1,5 +1,7 @@
 #include "widgets.h"
 
+#include "named_list.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -32,7 +34,7 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int x, int y, int widt
 
 QComboBox* makeCombo(QWidget* parent, const QString& name, int x, int y, int width,
                      const image::ItemList& items, int index) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new NamedList(parent);
     combo->setObjectName(name);
     for (const std::string& item : items)
         combo->addItem(fromUtf8(item));

@@ -35,6 +35,8 @@ inline constexpr std::string_view kEnableEvent = "Разрешить событ�
 // The heading of a transition column: "Переход 1-->0 на время" or "Переход 0-->1 на время".
 std::string_view transition(bool rise);
 inline constexpr std::string_view kMilliseconds = "ms";
+// An action list shows no caption: a screen reader calls it by this word.
+inline constexpr std::string_view kAction = "Действие";
 
 // An output group box: its title and the labels of its three numbers. Input 1's first event
 // tab writes the first label without the blank before the colon.

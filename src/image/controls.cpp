@@ -119,6 +119,19 @@ public:
               std::string_view label = {}) {
         add({std::string(name), &index, &items}, label);
     }
+    // A list of actions, under the heading or on the tab whose event it reacts to.
+    void action(std::string_view name, int& index, const ItemList& items = actionItems()) {
+        at.spoken = cap::kAction;
+        list(name, index, items);
+        at.spoken = {};
+    }
+    // An edit box whose label continues the row of the one before it ("до").
+    void rowEnd(std::string_view name, std::string& text, std::string_view row,
+                std::string_view label, std::string_view unit = {}) {
+        at.spoken = row;
+        edit(name, text, label, unit);
+        at.spoken = {};
+    }
     void edit(std::string_view name, std::string& text, std::string_view label,
               std::string_view unit = {}, bool (*accepts)(std::string_view) = nullptr) {
         add({std::string(name), &text, nullptr, accepts}, label, unit);
@@ -153,7 +166,7 @@ public:
             edit(names.time(rise), transition.time, cap::transition(rise), cap::kMilliseconds);
             if (bool* enable = enables[rise ? 1 : 0])
                 check(names.enable(rise), *enable, cap::kEnableEvent);
-            list(names.action(rise), transition.reaction.action, actionItems());
+            action(names.action(rise), transition.reaction.action);
             outputs(names.outputs(rise), transition.reaction.outputs, pulseOnLabel);
         }
         at.heading = {};
@@ -214,24 +227,25 @@ void input1Page(Table& t, Input1& in) {
     t.at.tab = cap::kFrequencyModeTab;
     t.at.subtab = {};
     t.edit(naming::kFrequencyLow, in.freqLow, cap::kFrequencyFrom, cap::kHertz);
-    t.edit(naming::kFrequencyHigh, in.freqHigh, cap::kFrequencyTo, cap::kHertz);
+    t.rowEnd(naming::kFrequencyHigh, in.freqHigh, cap::kFrequencyFrom, cap::kFrequencyTo,
+             cap::kHertz);
     t.at.subtab = cap::kFrequencyOnTab;
     t.edit(naming::kFrequencyOnTime, in.freqOnTime, cap::kHoldTime, cap::kQuarterSeconds);
-    t.list(naming::kFrequencyOnAction, in.freqOn.action, actionItems());
+    t.action(naming::kFrequencyOnAction, in.freqOn.action);
     t.outputs(naming::input1FreqOn(), in.freqOn.outputs);
     t.at.subtab = cap::kFrequencyOffTab;
     t.edit(naming::kFrequencyOffTime, in.freqOffTime, cap::kHoldTime, cap::kQuarterSeconds);
-    t.list(naming::kFrequencyOffAction, in.freqOff.action, actionItems());
+    t.action(naming::kFrequencyOffAction, in.freqOff.action);
     t.outputs(naming::input1FreqOff(), in.freqOff.outputs);
 
     t.at.tab = cap::kPacketModeTab;
     t.at.subtab = {};
     t.edit(naming::kPulseMin, in.pulseMin, cap::kPulseLimits);
-    t.edit(naming::kPulseMax, in.pulseMax, cap::kUpTo);
+    t.rowEnd(naming::kPulseMax, in.pulseMax, cap::kPulseLimits, cap::kUpTo);
     t.edit(naming::kPauseMin, in.pauseMin, cap::kPauseLimits);
-    t.edit(naming::kPauseMax, in.pauseMax, cap::kUpTo);
+    t.rowEnd(naming::kPauseMax, in.pauseMax, cap::kPauseLimits, cap::kUpTo);
     t.edit(naming::kPacketCount, in.packetCount, cap::kCount);
-    t.list(naming::kPacketAction, in.packet.action, actionItems());
+    t.action(naming::kPacketAction, in.packet.action);
     t.outputs(naming::input1Packet(), in.packet.outputs);
 }
 
@@ -252,7 +266,7 @@ void simpleInputPage(Table& t, int input, SimpleInput& in) {
         t.at.heading = cap::transition(rise);
         t.edit(names.time(rise), rise ? in.timeRise : in.timeFall, cap::transition(rise),
                cap::kMilliseconds);
-        t.list(names.action(rise), rise ? in.actionRise : in.actionFall, simpleActionItems());
+        t.action(names.action(rise), rise ? in.actionRise : in.actionFall, simpleActionItems());
     }
 }
 
@@ -265,7 +279,7 @@ void alarmPage(Table& t, int k, Alarm& alarm) {
     for (int d = 1; d <= 7; ++d)
         t.check(names.day(d), alarm.days[d - 1], cap::weekday(d - 1));
     t.at.heading = {};
-    t.list(names.action(), alarm.reaction.action, actionItems());
+    t.action(names.action(), alarm.reaction.action);
     t.outputs(names.outputs, alarm.reaction.outputs);
 }
 

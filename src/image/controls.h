@@ -20,6 +20,10 @@ struct Captions {
     std::string_view group{};   // title of its group box, e.g. "Выход 1 : "
     std::string_view label{};   // its own label or check box text
     std::string_view unit{};    // the unit after an edit box, e.g. "ms"
+    // Said to a screen reader before the label, where the window's captions alone would leave
+    // two controls alike: the caption of the row that "до" continues, "Действие" for an action
+    // list, which shows no caption of its own. Not part of captionPath().
+    std::string_view spoken{};
 };
 
 // One form control bound to its field of a Settings value, under the control's name.

@@ -58,18 +58,37 @@ std::string plainCaption(std::string_view caption) {
                                                      : caption.substr(0, end + 1));
 }
 
-std::string captionPath(const ControlRef& control) {
+namespace {
+
+// The captions of the places, then `extra` and the label, each given once.
+std::vector<std::string> labelledChain(const ControlRef& control, std::string_view extra) {
     std::vector<std::string> chain = placeCaptions(control.captions);
-    const std::string label = plainCaption(control.captions.label);
-    if (!label.empty() && (chain.empty() || chain.back() != label))
-        chain.push_back(label);
-    std::string path;
-    for (const std::string& caption : chain) {
-        if (!path.empty())
-            path += kPathSeparator;
-        path += caption;
+    for (std::string_view caption : {extra, control.captions.label}) {
+        std::string plain = plainCaption(caption);
+        if (!plain.empty() && (chain.empty() || chain.back() != plain))
+            chain.push_back(std::move(plain));
     }
-    return path;
+    return chain;
+}
+
+std::string joined(const std::vector<std::string>& chain, std::string_view separator) {
+    std::string text;
+    for (const std::string& caption : chain) {
+        if (!text.empty())
+            text += separator;
+        text += caption;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string captionPath(const ControlRef& control) {
+    return joined(labelledChain(control, {}), kPathSeparator);
+}
+
+std::string spokenName(const ControlRef& control) {
+    return joined(labelledChain(control, control.captions.spoken), ", ");
 }
 
 bool sameValue(const ControlRef& a, const ControlRef& b) {

@@ -25,6 +25,13 @@ std::string plainCaption(std::string_view caption);
 // "Вход 2 › События 1 и 2 › Переход 1-->0 на время › Выход 1 › Длительность 1".
 std::string captionPath(const ControlRef& control);
 
+// The name a screen reader gives a control: the captions around it, outermost first, then
+// what is said in their stead or before the label (Captions::spoken) and its own label, as
+// they read on their own, joined by ", ":
+// "Вход 2, События 1 и 2, Переход 1-->0 на время, Выход 1, Длительность 1". No two controls
+// of the table share a name.
+std::string spokenName(const ControlRef& control);
+
 // Whether two controls of the same kind hold the same value.
 bool sameValue(const ControlRef& a, const ControlRef& b);
 

@@ -25,18 +25,25 @@ public:
         ++saveDialogs;
         return nextSaveName;
     }
+    QString saveFileNameFor(QWidget* parent, const QString& proposed) override {
+        proposedSaveName = proposed;
+        return saveFileName(parent);
+    }
     QString openFileName(QWidget*) override {
         ++openDialogs;
         return nextOpenName;
     }
     void showDone(QWidget*) override { ++doneMessages; }
     void showError(QWidget*, const QString& message) override { errors << message; }
-    // A question box ("Проверка значений"): counted and answered with its accept button, so
-    // that values the device will not hold go out as typed.
+    // A question box ("Проверка значений", "Сохранить изменения?"): counted and answered
+    // with the button captioned `nextAnswer`, by default with its accept button, so that
+    // values the device will not hold go out as typed.
     QAbstractButton* ask(QMessageBox& box) override {
         ++questions;
+        askedTexts << box.text();
         for (QAbstractButton* button : box.buttons())
-            if (box.buttonRole(button) == QMessageBox::AcceptRole)
+            if (nextAnswer.isEmpty() ? box.buttonRole(button) == QMessageBox::AcceptRole
+                                     : button->text() == nextAnswer)
                 return button;
         return nullptr;
     }
@@ -47,6 +54,9 @@ public:
     int openDialogs = 0;
     int doneMessages = 0;
     int questions = 0;
+    QStringList askedTexts;
+    QString nextAnswer;       // the caption of the button to choose; empty: accept role
+    QString proposedSaveName; // what the last save dialog proposed
     QStringList errors;
 };
 

@@ -317,17 +317,16 @@ void TestConnection::clockCommandOnAHungUpDevice() {
     click(shell, "Connect");
     QVERIFY(device.waitForExit());
     QCOMPARE(shell.enabledCommands(), kConnected);
-    const QString status = shell.status();
 
     click(shell, qPrintable(button));
     QCOMPARE(shell.seams.errors.size(), 1);
-    QVERIFY(!shell.seams.errors.first().isEmpty());
-    QCOMPARE(shell.status(), status);
-    QCOMPARE(shell.enabledCommands(), kConnected);
-    // The window goes on working.
-    click(shell, "Disconnect");
-    QCOMPARE(shell.status(), QStringLiteral("Отключено"));
+    QVERIFY(shell.seams.errors.first().contains(QStringLiteral("устройство отключено")));
+    // The device is gone: the window is left in the disconnected state, the status line
+    // saying why.
+    QCOMPARE(shell.status(), QStringLiteral("Устройство отключено"));
+    QCOMPARE(shell.find<QLabel>("LabelStat")->toolTip(), shell.seams.errors.first());
     QCOMPARE(shell.enabledCommands(), kDisconnected);
+    QVERIFY(!shell.window.serialLink().isOpen());
 }
 
 // Unplugged while connected: the next command says so; Disconnect, choose the adapter under

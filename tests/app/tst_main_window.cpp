@@ -205,18 +205,18 @@ void TestMainWindow::stateFrameDefaults() {
     }
 }
 
+// Reading order: the connection frame (the port and its buttons, then the clock buttons
+// beside them), the file and device frame, then the state frames row by row.
 void TestMainWindow::tabOrderFollowsTheForm() {
     Shell shell;
     const QStringList expected{
-        "ComSelect",   "Connect",       "Disconnect",    "Save",          "Load",
-        "Write",       "Read",          "Port1_stop_st", "S_1ns",         "Port2_stop_st",
-        "S_2ns",       "Port3_stop_st", "S_3ns",         "Port4_stop_st", "S_4ns",
-        "Stop_sleep",  "Port1_tr_st",   "Port2_tr_st",   "Port3_tr_st",   "TimeSync",
-        "Port4_tr_st", "Tr_len",        "Tx_sleep",      "Port1_wr_st",   "R_1ns",
-        "Port2_wr_st", "R_2ns",         "Port3_wr_st",   "R_3ns",         "Port4_wr_st",
-        "R_4ns",       "Rec_sleep",     "Button1"};
-    QCOMPARE(expected.indexOf("TimeSync"), 19);
-    QCOMPARE(expected.indexOf("Button1"), 32);
+        "ComSelect",     "Connect",       "Disconnect", "TimeSync",      "Button1",
+        "Save",          "Load",          "Write",      "Read",          "Port1_stop_st",
+        "S_1ns",         "Port2_stop_st", "S_2ns",      "Port3_stop_st", "S_3ns",
+        "Port4_stop_st", "S_4ns",         "Stop_sleep", "Port1_tr_st",   "Port2_tr_st",
+        "Port3_tr_st",   "Port4_tr_st",   "Tr_len",     "Tx_sleep",      "Port1_wr_st",
+        "R_1ns",         "Port2_wr_st",   "R_2ns",      "Port3_wr_st",   "R_3ns",
+        "Port4_wr_st",   "R_4ns",         "Rec_sleep"};
     QWidget* widget = shell.find(expected.first());
     for (int i = 1; i < expected.size(); ++i) {
         widget = widget->nextInFocusChain();

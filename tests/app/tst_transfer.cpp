@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 
 #include "app/form_binding.h"
+#include "app/page_control.h"
 
 #include "support/emulator_process.h"
 
@@ -73,6 +74,10 @@ private slots:
     void progressIsPaintedWhileBytesMove();
     void writeToASilentDeviceFails();
     void readShowsTheDevicesImage();
+    void transferStops_data();
+    void transferStops();
+    void movedSettingsAreNoChange_data();
+    void movedSettingsAreNoChange();
     void failedReadLeavesTheFormAlone_data();
     void failedReadLeavesTheFormAlone();
 };
@@ -182,6 +187,73 @@ void TestTransfer::failedReadLeavesTheFormAlone() {
     QCOMPARE(shell.seams.doneMessages, 0);
     QCOMPARE(shell.progress(), 0);
     QCOMPARE(describe(shell.window.binding().read()), before);
+}
+
+void TestTransfer::transferStops_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("byEscape"); // else by a close request
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("write, Escape") << "Write" << true << "перезапустите его";
+    QTest::newRow("write, close") << "Write" << false << "перезапустите его";
+    QTest::newRow("read, Escape") << "Read" << true << "обмен прерван";
+}
+
+// A slow device (every echo 100 ms late: a write would take half a minute): the window's
+// controls are disabled while the bytes move, and Escape or a close request stops the
+// transfer at the next byte, with the advice the command-line tool gives after Ctrl-C.
+void TestTransfer::transferStops() {
+    QFETCH(QString, command);
+    QFETCH(bool, byEscape);
+    QFETCH(QString, advice);
+    EmulatorProcess device({QStringLiteral("--turnaround"), QStringLiteral("100")});
+    VERIFY_STARTED(device);
+    Shell shell({device.portName()});
+    shell.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shell.window));
+    click(shell, "Connect");
+    auto* bar = shell.find<QProgressBar>("ProgressBar1");
+    bool disabledMeanwhile = false;
+    connect(bar, &QProgressBar::valueChanged, &shell.window, [&](int value) {
+        if (value != 3)
+            return;
+        disabledMeanwhile = !shell.window.pageControl()->isEnabled();
+        if (byEscape)
+            QTest::keyClick(&shell.window, Qt::Key_Escape);
+        else
+            shell.window.close();
+    });
+
+    click(shell, qPrintable(command));
+    QVERIFY(disabledMeanwhile);
+    QCOMPARE(shell.seams.doneMessages, 0);
+    QCOMPARE(shell.seams.errors.size(), 1);
+    QVERIFY2(shell.seams.errors.first().contains(advice), qPrintable(shell.seams.errors.first()));
+    // The window stays, usable, in the connected state.
+    QVERIFY(shell.window.isVisible());
+    QVERIFY(shell.window.pageControl()->isEnabled());
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(shell.find<QPushButton>("Disconnect")->isEnabled());
+}
+
+void TestTransfer::movedSettingsAreNoChange_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("write") << "Write";
+    QTest::newRow("read") << "Read";
+}
+
+// What the device holds after a write or a read is what the form holds: nothing to lose.
+void TestTransfer::movedSettingsAreNoChange() {
+    QFETCH(QString, command);
+    EmulatorProcess device;
+    VERIFY_STARTED(device);
+    Shell shell({device.portName()});
+    click(shell, "Connect");
+    shell.find<QCheckBox>("Stop_sleep")->click();
+    QTRY_VERIFY(shell.window.isWindowModified());
+    click(shell, qPrintable(command));
+    QCOMPARE(shell.seams.doneMessages, 1);
+    QVERIFY(!shell.window.holdsChanges());
+    QTRY_VERIFY(!shell.window.isWindowModified());
 }
 
 QTEST_MAIN(TestTransfer)

@@ -97,7 +97,8 @@ void TestWindowOnDisplay::initTestCase() {
 void TestWindowOnDisplay::titlesAsTheWindowManagerReadsThem_data() {
     QTest::addColumn<bool>("loadable");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("completion box") << true << QStringList{"Программатор", "OK"};
+    // The window's title names the file it loaded.
+    QTest::newRow("completion box") << true << QStringList{"start.cff — Программатор", "OK"};
     QTest::newRow("error box") << false << QStringList{"Программатор", "Программатор"};
 }
 
