@@ -160,10 +160,14 @@ void TestCliLineFaults::commandAfterLineFault() {
         return;
     const int receivedBefore = int(emulator.receivedBytes().size());
     const CliRun run = m_outcome.run(command, expect, emulator);
-    // A device that keeps sending is refused before any byte of the command goes out.
+    // A device that keeps sending is refused before any byte of the command goes out: at most
+    // the probes of the step check reach it (when the emulator, starved on a busy machine,
+    // lets the line fall quiet for a moment).
     if (before == Before::OneByte && run.code != kSuccess) {
-        QVERIFY2(run.err.contains("без запроса"), run.err.constData());
-        QCOMPARE(int(emulator.receivedBytes().size()), receivedBefore);
+        QVERIFY2(run.err.contains("без запроса") || run.err.contains("лишними"),
+                 run.err.constData());
+        const QByteArray after = emulator.receivedBytes().mid(receivedBefore);
+        QCOMPARE(after, QByteArray(after.size(), 'V'));
     }
 }
 

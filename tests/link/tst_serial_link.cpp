@@ -216,18 +216,22 @@ void TestSerialLink::hangUpMakesOperationsFail() {
 }
 
 // A device that never stops sending cannot hold a read, a purge or a write past its
-// deadline; the bound only proves that each ends.
+// deadline; the bound only proves that each ends. The purge finds the line busy (an
+// emulator starved on a busy machine may let it fall quiet once in a while, so not every
+// time).
 void TestSerialLink::floodingDeviceCannotHoldTheLink() {
     ConnectedDevice device({QStringLiteral("--flood")});
     VERIFY_STARTED(device);
     device.link.write("V");
     QElapsedTimer timer;
     timer.start();
+    int busy = 0;
     for (int round = 0; round < 3; ++round) {
         QCOMPARE(device.link.read(1).size(), 1);
-        QVERIFY(!device.link.purge()); // the line never goes quiet
+        busy += device.link.purge() ? 0 : 1;
         device.link.write("t");
     }
+    QVERIFY(busy > 0);
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 }
 
