@@ -126,6 +126,32 @@ private:
     }
 };
 
+// Shows every page of every page control and tab widget once, inner ones within each outer
+// page, then the page each showed before: a tab widget lays out its pages only while it is
+// visible, so a page never shown would have no geometry of its own.
+template <typename Tabs, typename PageAt> void showEachPage(Tabs* tabs, PageAt pageAt);
+
+void showEveryPage(QWidget* widget) {
+    if (auto* pages = qobject_cast<PageControl*>(widget))
+        showEachPage(pages, [pages](int i) { return pages->page(i); });
+    else if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+        showEachPage(tabs, [tabs](int i) { return tabs->widget(i); });
+    else
+        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            showEveryPage(child);
+}
+
+template <typename Tabs, typename PageAt> void showEachPage(Tabs* tabs, PageAt pageAt) {
+    const int current = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        showEveryPage(pageAt(i));
+    }
+    tabs->setCurrentIndex(current);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 QByteArray layoutJson(QWidget& window) {
@@ -140,12 +166,13 @@ QByteArray layoutJson(QWidget& window) {
                                        {QStringLiteral("height"), window.height()},
                                        {QStringLiteral("fontPixels"), window.font().pixelSize()}}},
                           {QStringLiteral("widgets"), writer.widgets}};
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
 }
 
 QString exportLayout(QWidget& window, const QString& path) {
     window.show();
     QApplication::processEvents();
+    showEveryPage(&window);
     const auto saved = file::saveBytes(path, layoutJson(window));
     return saved ? QString() : saved.error();
 }

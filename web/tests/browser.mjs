@@ -126,7 +126,11 @@ export async function launch() {
             socket.close();
             child.kill();
             return new Promise((resolve) => child.on("exit", () => {
-                rmSync(profile, { recursive: true, force: true });
+                try {
+                    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+                } catch {
+                    // A helper process of the browser may still be writing there; it is a temporary folder.
+                }
                 resolve();
             }));
         },

@@ -91,8 +91,9 @@ try {
     const values = () => page.evaluate(`programmer.core.table.map((row) => {
         const e = document.getElementById(row.name);
         return row.kind === "list" ? e.selectedIndex : row.kind === "check" ? e.checked : e.value; })`);
-    const image = Buffer.alloc(256);
-    for (let i = 0; i < 256; ++i) image[i] = (i * 37 + 11) & 0xff;
+    // A file of another form: lists and boxes changed, every text one the device holds.
+    const image = await native.encode(table, table.map((row, i) =>
+        row.kind === "list" ? (i * 7) % row.items.length : row.kind === "check" ? i % 3 === 0 : row.value));
     let box = await load("device.cff", image);
     assert.deepEqual(box, { title: "OK", text: "Готово", buttons: ["OK"] });
     await page.evaluate(`act.answer("OK")`);
@@ -160,11 +161,13 @@ try {
     assert.ok(server.requests.every((p) => !/^https?:/.test(p)));
     assert.deepEqual(browser.errors, [], "errors in the page");
 
+    // Once more from the browser's cache, as an operator opens it the second time; the
+    // picture shows the fresh form.
+    await page.navigate(`http://localhost:${server.port}/`);
+    const again = await page.waitFor(`document.getElementById("form").dataset.ready`);
+    step(`ready ${again} ms after a second navigation`);
     if (screenshotPath) {
-        await page.evaluate(`programmer.load(new File([new Uint8Array(256)], "x.cff")); 0`);
-        await page.waitFor(`act.box()`);
-        await page.evaluate(`act.answer("OK"); document.getElementById("LabelStat").textContent = "";
-            document.querySelector(".pages > .tablist").children[1].click()`);
+        await page.evaluate(`document.querySelector(".pages > .tablist").children[1].click()`);
         const size = await page.evaluate(`(() => { const r = document.getElementById("form").getBoundingClientRect();
             return { width: Math.ceil(r.right) + 8, height: Math.ceil(r.bottom) + 8 }; })()`);
         writeFileSync(screenshotPath, await page.screenshot({ x: 0, y: 0, ...size, scale: 1 }));
