@@ -166,6 +166,12 @@ try {
     await page.navigate(`http://localhost:${server.port}/`);
     const again = await page.waitFor(`document.getElementById("form").dataset.ready`);
     step(`ready ${again} ms after a second navigation`);
+    // Installed and offline: the service worker holds every file of the site.
+    const cached = await page.evaluate(`navigator.serviceWorker.ready
+        .then(() => caches.keys()).then((names) => caches.open(names[0]))
+        .then((cache) => cache.keys()).then((requests) => requests.length)`);
+    assert.equal(cached, 9, "files in the service worker's cache");
+    step("the service worker keeps all 9 files of the site");
     if (screenshotPath) {
         await page.evaluate(`document.querySelector(".pages > .tablist").children[1].click()`);
         const size = await page.evaluate(`(() => { const r = document.getElementById("form").getBoundingClientRect();
