@@ -359,6 +359,20 @@ void form_settings_entry(const char* name, int kind, double number, const char* 
     p->error = "неизвестный элемент формы: " + clipped(name);
 }
 
+void form_settings_invalid(int offset, const char* detail) {
+    std::optional<PendingSettings>& p = pending();
+    if (!p || !p->error.empty())
+        return;
+    p->error = offset < 0 ? "ожидается JSON-объект вида {\"имя элемента\": значение}"
+                          : "неверный JSON (позиция " + std::to_string(offset) + "): " + detail;
+}
+
+void form_settings_duplicate(const char* name) {
+    std::optional<PendingSettings>& p = pending();
+    if (p && p->error.empty())
+        p->error = "элемент " + clipped(name) + " задан дважды";
+}
+
 int form_settings_commit() {
     std::optional<PendingSettings>& p = pending();
     if (!p || !p->error.empty())

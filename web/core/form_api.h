@@ -53,6 +53,11 @@ const char* form_dump();
 void form_settings_begin();
 void form_settings_entry(const char* name, int kind, double number, const char* text,
                          const char* written);
+// A file that is not a JSON object refuses the whole file: `offset` and `detail` say where
+// and why it is not JSON (offset -1: it is JSON, but not an object).
+void form_settings_invalid(int offset, const char* detail);
+// A name that the object gives twice.
+void form_settings_duplicate(const char* name);
 // 0 when applied; 1 when refused (the form unchanged).
 int form_settings_commit();
 const char* form_settings_error();

@@ -36,6 +36,8 @@ function bindCore(module) {
         settingsBegin: fn("form_settings_begin", null, []),
         settingsEntry: fn("form_settings_entry", null,
                           ["string", "number", "number", "string", "string"]),
+        settingsInvalid: fn("form_settings_invalid", null, ["number", "string"]),
+        settingsDuplicate: fn("form_settings_duplicate", null, ["string"]),
         settingsCommit: fn("form_settings_commit", "number", []),
         settingsError: text("form_settings_error"),
         loadFailed: text("form_load_failed", ["string", "string"]),
@@ -237,6 +239,12 @@ function startForm(core, layout) {
     const controls = core.table.map((row) => document.getElementById(row.name));
     const indexOf = new Map(core.table.map((row, i) => [row.name, i]));
     const byId = (name) => document.getElementById(name);
+    // A box or list without an accessible name of the window's takes the captions around it,
+    // from the control table: "Вход 1 › События 1 и 2 › … › Длительность 1".
+    core.table.forEach((row, i) => {
+        if (row.kind !== "check" && !controls[i].hasAttribute("aria-label"))
+            controls[i].setAttribute("aria-label", row.path);
+    });
 
     // The visibility rules of the core, by the name of the list or box that drives them.
     const visibility = new Map(core.rules.outputs.map((rule) => [rule.action, () => {
@@ -342,23 +350,58 @@ function startForm(core, layout) {
         await showDone();
     };
 
+    // A settings file, applied whole or not at all; the core judges every entry and words
+    // every refusal. Returns the reason of a refusal, or "".
     const loadSettings = (bytes) => {
+        core.settingsBegin();
         let object;
         try {
-            object = JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(bytes));
+            const text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+            object = JSON.parse(text);
+            if (object === null || typeof object !== "object" || Array.isArray(object))
+                core.settingsInvalid(-1, "");
+            else
+                checkDuplicates(text);
         } catch (error) {
-            return "неверный JSON: " + error.message;
+            const at = /position (\d+)/.exec(error.message);
+            core.settingsInvalid(at ? Number(at[1]) : 0, error.message);
         }
-        if (object === null || typeof object !== "object" || Array.isArray(object))
-            return "ожидается JSON-объект вида {\"имя элемента\": значение}";
-        core.settingsBegin();
-        for (const name of Object.keys(object).sort()) {
+        for (const name of Object.keys(object ?? {}).sort()) {
             const value = object[name];
             const kind = { number: 0, string: 1, boolean: 2 }[typeof value] ?? 3;
             core.settingsEntry(name, kind, kind === 0 ? value : value === true ? 1 : 0,
                                kind === 1 ? value : "", JSON.stringify(value));
         }
         return core.settingsCommit() === 0 ? "" : core.settingsError();
+    };
+
+    // JSON.parse keeps only the last of two equal names; the file's author meant one of them,
+    // so a name given twice refuses the file, as programmer-cli does.
+    const checkDuplicates = (text) => {
+        const seen = new Set();
+        let depth = 0;
+        let expectName = false;
+        for (let at = 0; at < text.length; ++at) {
+            const c = text[at];
+            if (c === '"') {
+                let end = at + 1;
+                while (text[end] !== '"') end += text[end] === "\\" ? 2 : 1;
+                if (depth === 1 && expectName) {
+                    const name = JSON.parse(text.slice(at, end + 1));
+                    if (seen.has(name)) core.settingsDuplicate(name);
+                    seen.add(name);
+                    expectName = false;
+                }
+                at = end;
+            } else if (c === "{" || c === "[") {
+                ++depth;
+                expectName = depth === 1 && c === "{";
+            } else if (c === "}" || c === "]") {
+                --depth;
+            } else if (c === "," && depth === 1) {
+                expectName = true;
+            }
+        }
     };
 
     const load = async (file) => {

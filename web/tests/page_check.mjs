@@ -19,6 +19,29 @@ const page = browser;
 const step = (text) => console.log("page: " + text);
 
 try {
+    // In every page loaded: helpers that act as the operator (pick, tick, type, press a
+    // button, answer a box) and a stand-in for the save picker.
+    await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `window.act = {
+        pick(name, index) { const e = document.getElementById(name); e.selectedIndex = index;
+            e.dispatchEvent(new Event("change", { bubbles: true })); },
+        click(name) { document.getElementById(name).click(); },
+        type(name, text) { const e = document.getElementById(name); e.value = text;
+            e.dispatchEvent(new Event("input", { bubbles: true }));
+            e.dispatchEvent(new Event("change", { bubbles: true })); },
+        box() { const d = document.getElementById("message-box"); return d.open && {
+            title: document.getElementById("message-title").textContent,
+            text: document.getElementById("message-text").textContent,
+            buttons: [...document.querySelectorAll("#message-buttons button")].map((b) => b.textContent) }; },
+        answer(caption) { [...document.querySelectorAll("#message-buttons button")]
+            .find((b) => b.textContent === caption).click(); },
+        saved: null,
+    };
+    // The bytes written through the save picker land in act.saved.
+    window.showSaveFilePicker = async (options) => ({ name: options.suggestedName,
+        createWritable: async () => { const parts = [];
+            return { write: async (blob) => parts.push(new Uint8Array(await blob.arrayBuffer())),
+                     close: async () => { act.saved = [...parts[0]]; } }; } });` });
+
     const started = Date.now();
     await page.navigate(`http://localhost:${server.port}/`);
     const ready = await page.waitFor(`document.getElementById("form").dataset.ready`);
@@ -36,28 +59,6 @@ try {
     });
     assert.equal(await page.evaluate(`document.querySelectorAll("#form [id]").length > ${table.length}`), true);
     step(`${table.length} controls present with their initial values`);
-
-    // The helpers that act as the operator: pick, tick, type, press a button, answer a box.
-    await page.evaluate(`window.act = {
-        pick(name, index) { const e = document.getElementById(name); e.selectedIndex = index;
-            e.dispatchEvent(new Event("change", { bubbles: true })); },
-        click(name) { document.getElementById(name).click(); },
-        type(name, text) { const e = document.getElementById(name); e.value = text;
-            e.dispatchEvent(new Event("input", { bubbles: true }));
-            e.dispatchEvent(new Event("change", { bubbles: true })); },
-        box() { const d = document.getElementById("message-box"); return d.open && {
-            title: document.getElementById("message-title").textContent,
-            text: document.getElementById("message-text").textContent,
-            buttons: [...document.querySelectorAll("#message-buttons button")].map((b) => b.textContent) }; },
-        answer(caption) { [...document.querySelectorAll("#message-buttons button")]
-            .find((b) => b.textContent === caption).click(); },
-        saved: null,
-    };
-    // The browser's save picker, stood in for: the bytes written land in act.saved.
-    window.showSaveFilePicker = async (options) => ({ name: options.suggestedName,
-        createWritable: async () => { const parts = [];
-            return { write: async (blob) => parts.push(new Uint8Array(await blob.arrayBuffer())),
-                     close: async () => { act.saved = [...parts[0]]; } }; } });`);
 
     // Visibility: each action list hides its group boxes for a state switch, shows them at 0.
     const rules = await page.evaluate(`programmer.core.rules`);
@@ -113,6 +114,15 @@ try {
     await page.evaluate(`act.answer("OK")`);
     box = await load("bad.json", Buffer.from('{"Port2_wr_st": 7}'));
     assert.equal(box.text, "Не удалось загрузить файл «bad.json»: элемент Port2_wr_st: номер пункта 7 вне списка (0..2)");
+    await page.evaluate(`act.answer("OK")`);
+    box = await load("twice.json", Buffer.from('{"Port2_wr_st": 1, "Port2_wr_st": 2}'));
+    assert.equal(box.text, "Не удалось загрузить файл «twice.json»: элемент Port2_wr_st задан дважды");
+    await page.evaluate(`act.answer("OK")`);
+    box = await load("list.json", Buffer.from('[1, 2]'));
+    assert.equal(box.text, "Не удалось загрузить файл «list.json»: ожидается JSON-объект вида {\"имя элемента\": значение}");
+    await page.evaluate(`act.answer("OK")`);
+    box = await load("broken.json", Buffer.from('{"Port2_wr_st": }'));
+    assert.match(box.text, /^Не удалось загрузить файл «broken\.json»: неверный JSON \(позиция \d+\): /);
     await page.evaluate(`act.answer("OK")`);
     assert.deepEqual(await values(), before, "a refused file changed the form");
     box = await load("change.json", Buffer.from('{"Port2_wr_st": 1, "R_4ns": true}'));
@@ -179,6 +189,20 @@ try {
         writeFileSync(screenshotPath, await page.screenshot({ x: 0, y: 0, ...size, scale: 1 }));
         step(`screenshot ${screenshotPath}`);
     }
+    // A browser without Web Serial: one line says so; the files work all the same.
+    await page.send("Page.addScriptToEvaluateOnNewDocument",
+                    { source: "delete Navigator.prototype.serial;" });
+    await page.navigate(`http://localhost:${server.port}/`);
+    await page.waitFor(`document.getElementById("form").dataset.ready`);
+    const note = await page.evaluate(`(() => { const n = document.getElementById("serial-note");
+        return n.hidden ? "" : n.textContent; })()`);
+    assert.match(note, /^Порт недоступен: этот браузер не поддерживает Web Serial/);
+    assert.equal(await page.evaluate(`"serial" in navigator`), false);
+    box = await load("change.json", Buffer.from('{"Port2_wr_st": 2}'));
+    assert.equal(box.text, "Готово");
+    await page.evaluate(`act.answer("OK")`);
+    assert.equal(await page.evaluate(`document.getElementById("Port2_wr_st").selectedIndex`), 2);
+    step("without Web Serial the page says so in one line and still loads files");
     console.log(`page: ready in ${ready} ms; every check passed`);
 } finally {
     native.close();
