@@ -22,6 +22,10 @@ std::string loadFailedMessage(std::string_view name, std::string_view reason) {
     return fileMessage("Не удалось загрузить файл", name, reason);
 }
 
+std::string tooLargeReason(std::size_t limit) {
+    return "файл больше " + std::to_string(limit) + " байт";
+}
+
 std::string shortConfigFileReason(std::size_t size) {
     return "в нём " + std::to_string(size) + " байт, а нужно " + std::to_string(image::kImageSize);
 }

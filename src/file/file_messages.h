@@ -12,6 +12,8 @@ namespace programmer::file {
 std::string saveFailedMessage(std::string_view name, std::string_view reason);
 // "Не удалось загрузить файл «NAME»: REASON"
 std::string loadFailedMessage(std::string_view name, std::string_view reason);
+// The reason a file larger than `limit` bytes is refused: "файл больше 1048576 байт".
+std::string tooLargeReason(std::size_t limit);
 // The reason a configuration file of `size` bytes is refused: "в нём 12 байт, а нужно 256".
 std::string shortConfigFileReason(std::size_t size);
 

@@ -395,6 +395,17 @@ const char* form_short_file_reason(int size) {
     return handBack(file::shortConfigFileReason(std::size_t(size < 0 ? 0 : size)));
 }
 
+// As programmer-cli: a settings file is a few kilobytes; a larger one is not one.
+constexpr int kSettingsLimit = 1024 * 1024;
+
+int form_settings_limit() {
+    return kSettingsLimit;
+}
+
+const char* form_too_large_reason() {
+    return handBack(file::tooLargeReason(kSettingsLimit));
+}
+
 const char* form_save_failed(const char* name, const char* reason) {
     return handBack(file::saveFailedMessage(name, reason));
 }

@@ -66,5 +66,9 @@ const char* form_settings_error();
 // file refused) and a failed save, naming the file.
 const char* form_load_failed(const char* name, const char* reason);
 const char* form_short_file_reason(int size);
+// The largest settings file read, as programmer-cli reads them, and the reason a larger one
+// is refused.
+int form_settings_limit();
+const char* form_too_large_reason();
 const char* form_save_failed(const char* name, const char* reason);
 }

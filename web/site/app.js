@@ -42,6 +42,8 @@ function bindCore(module) {
         settingsError: text("form_settings_error"),
         loadFailed: text("form_load_failed", ["string", "string"]),
         shortFileReason: text("form_short_file_reason", ["number"]),
+        settingsLimit: fn("form_settings_limit", "number", [])(),
+        tooLargeReason: text("form_too_large_reason"),
         saveFailed: text("form_save_failed", ["string", "string"]),
     };
 }
@@ -405,10 +407,13 @@ function startForm(core, layout) {
     };
 
     const load = async (file) => {
-        const bytes = new Uint8Array(await file.arrayBuffer());
+        const settings = /\.json$/i.test(file.name);
+        // A .cff is its first 256 bytes; a settings file is read whole, up to a limit.
+        const bytes = new Uint8Array(await file.slice(0, settings ? core.settingsLimit + 1 : 256)
+                                                .arrayBuffer());
         let reason = "";
-        if (/\.json$/i.test(file.name)) {
-            reason = loadSettings(bytes);
+        if (settings) {
+            reason = bytes.length > core.settingsLimit ? core.tooLargeReason() : loadSettings(bytes);
         } else if (bytes.length < 256) {
             reason = core.shortFileReason(bytes.length);
         } else {

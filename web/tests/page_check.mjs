@@ -118,6 +118,10 @@ try {
     box = await load("twice.json", Buffer.from('{"Port2_wr_st": 1, "Port2_wr_st": 2}'));
     assert.equal(box.text, "Не удалось загрузить файл «twice.json»: элемент Port2_wr_st задан дважды");
     await page.evaluate(`act.answer("OK")`);
+    await page.evaluate(`programmer.load(new File([new Uint8Array(1048577)], "big.json")); 0`);
+    box = await page.waitFor(`act.box()`);
+    assert.equal(box.text, "Не удалось загрузить файл «big.json»: файл больше 1048576 байт");
+    await page.evaluate(`act.answer("OK")`);
     box = await load("list.json", Buffer.from('[1, 2]'));
     assert.equal(box.text, "Не удалось загрузить файл «list.json»: ожидается JSON-объект вида {\"имя элемента\": значение}");
     await page.evaluate(`act.answer("OK")`);
