@@ -76,5 +76,6 @@ step "All suites under the sanitizers (ctest -j2)" sanitizer_tests
 step "Fuzz targets: build, 15 s each" fuzz
 step "Release build, Debian package, package check" scripts/check-package.sh
 step "Every command of the README" scripts/check-readme.sh
+step "Browser: build and checks" scripts/web/check.sh build-asan
 step "Windows: Qt for Windows (once; then from its cache)" scripts/windows/build-qt.sh
 step "Windows: build, package, checks under Wine" scripts/windows/check.sh build-asan

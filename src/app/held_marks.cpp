@@ -89,17 +89,8 @@ void HeldMarks::update() {
 
 QStringList heldValueLines(const image::Settings& settings) {
     QStringList lines;
-    for (const image::UnheldValue& value : image::unheldValues(settings)) {
-        const image::ControlRef& control = controlAt(value.index);
-        const QString reason = utf8(image::reasonText(value.value, control.captions.unit));
-        const QString typed = utf8(value.text);
-        lines << (value.value.reason == image::HeldReason::ImpossibleTime
-                      ? QStringLiteral("%1: «%2» — %3")
-                            .arg(utf8(image::captionPath(control)), typed, reason)
-                      : QStringLiteral("%1: «%2» → «%3» — %4")
-                            .arg(utf8(image::captionPath(control)), typed, utf8(value.value.held),
-                                 reason));
-    }
+    for (const image::UnheldValue& value : image::unheldValues(settings))
+        lines << utf8(image::unheldLine(value));
     return lines;
 }
 

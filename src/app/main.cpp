@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/console.h"
 #include "app/guard.h"
+#include "app/layout_export.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "app/ui_seams.h"
@@ -40,10 +41,14 @@ bool hasAnyOption(int argc, char** argv, std::initializer_list<const char*> opti
     return false;
 }
 
-// Screenshots are taken without a display; the platform must be chosen before the
-// application object exists.
+// Screenshots and the layout export are taken without a display; the platform must be chosen
+// before the application object exists.
+bool drawsNothingOnScreen(int argc, char** argv) {
+    return hasAnyOption(argc, argv, {"--screenshot", "--export-layout"});
+}
+
 void renderOffscreenIfAsked(int argc, char** argv) {
-    if (hasOption(argc, argv, "--screenshot") && app::console::rendersOffscreen())
+    if (drawsNothingOnScreen(argc, argv) && app::console::rendersOffscreen())
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -56,7 +61,7 @@ struct CommandLine {
             ".cff."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({port, trace, screenshot});
+        parser.addOptions({port, trace, screenshot, exportLayout});
         parser.addPositionalArgument(
             QStringLiteral("file"),
             QStringLiteral("Файл конфигурации, загружаемый при запуске, как командой «Загрузить из "
@@ -80,6 +85,11 @@ struct CommandLine {
         QStringLiteral("Сохраняет снимок каждой страницы в КАТАЛОГ и завершается; дисплей не "
                        "нужен."),
         QStringLiteral("КАТАЛОГ")};
+    const QCommandLineOption exportLayout{
+        QStringLiteral("export-layout"),
+        QStringLiteral("Записывает раскладку окна (имена, виды, положения, подписи и списки "
+                       "элементов) в ФАЙЛ JSON и завершается; дисплей не нужен."),
+        QStringLiteral("ФАЙЛ")};
 };
 
 void describeApplication() {
@@ -116,7 +126,7 @@ void answerHelpAndVersion(int argc, char** argv) {
 // left to Qt; so are screenshots, which render offscreen.
 void refuseWithoutDisplay(int argc, char** argv) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (hasOption(argc, argv, "--screenshot") || hasOption(argc, argv, "-platform") ||
+    if (drawsNothingOnScreen(argc, argv) || hasOption(argc, argv, "-platform") ||
         (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")))
         return;
     if (app::console::displayAvailable())
@@ -173,6 +183,14 @@ int main(int argc, char** argv) {
             window = std::make_unique<app::MainWindow>(options);
         }))
         return 1;
+    if (parser.isSet(commandLine.exportLayout)) {
+        const QString error = app::exportLayout(*window, parser.value(commandLine.exportLayout));
+        if (!error.isEmpty()) {
+            qCritical("%s", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
     window->show();
 
     if (parser.isSet(commandLine.screenshot)) {

@@ -1,6 +1,7 @@
 #include "config_file.h"
 
 #include "file/file_access.h"
+#include "file/file_messages.h"
 #include "file/native_path.h"
 
 namespace programmer::file {
@@ -8,13 +9,11 @@ namespace programmer::file {
 namespace {
 
 Failure<QString> saveError(const QString& path, const std::string& reason) {
-    return failure(QStringLiteral("Не удалось сохранить файл «%1»: %2")
-                       .arg(path, QString::fromStdString(reason)));
+    return failure(QString::fromStdString(saveFailedMessage(path.toStdString(), reason)));
 }
 
 Failure<QString> loadError(const QString& path, const std::string& reason) {
-    return failure(QStringLiteral("Не удалось загрузить файл «%1»: %2")
-                       .arg(path, QString::fromStdString(reason)));
+    return failure(QString::fromStdString(loadFailedMessage(path.toStdString(), reason)));
 }
 
 } // namespace
@@ -54,8 +53,7 @@ FileResult<image::Image> loadConfigFile(const QString& path, const Progress& pro
         return loadError(path, loaded.error());
     const std::string& bytes = *loaded;
     if (bytes.size() < image::kImageSize)
-        return loadError(path, "в нём " + std::to_string(bytes.size()) + " байт, а нужно " +
-                                   std::to_string(image::kImageSize));
+        return loadError(path, shortConfigFileReason(bytes.size()));
     image::Image image{};
     for (std::size_t k = 0; k < image::kImageSize; ++k) {
         image[k] = static_cast<std::uint8_t>(bytes[k]);

@@ -1,4 +1,5 @@
 #include "file/file_access.h"
+#include "file/file_messages.h"
 #include "file/native_file.h"
 
 #include <mutex>
@@ -80,7 +81,7 @@ Result<std::string> loadFile(const std::string& path, std::size_t limit, SizeLim
     const Result<std::uint64_t> size = native::regularFileSize(path);
     if (!size)
         return failure(size.error());
-    const auto tooLarge = [&] { return failure("файл больше " + std::to_string(limit) + " байт"); };
+    const auto tooLarge = [&] { return failure(tooLargeReason(limit)); };
     if (mode == SizeLimit::Whole && *size > limit)
         return tooLarge();
 

@@ -91,6 +91,16 @@ std::string spokenName(const ControlRef& control) {
     return joined(labelledChain(control, control.captions.spoken), ", ");
 }
 
+std::string unheldLine(const UnheldValue& value) {
+    static Settings scratch;
+    static const std::vector<ControlRef> controls = controlsOf(scratch);
+    const ControlRef& control = controls.at(value.index);
+    std::string line = captionPath(control) + ": «" + value.text + "»";
+    if (value.value.reason != HeldReason::ImpossibleTime)
+        line += " → «" + value.value.held + "»";
+    return line + " — " + reasonText(value.value, control.captions.unit);
+}
+
 bool sameValue(const ControlRef& a, const ControlRef& b) {
     return std::visit(
         [&b](auto* field) {

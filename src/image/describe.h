@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "held_value.h"
 #include "settings.h"
 
 #include <cstddef>
@@ -31,6 +32,12 @@ std::string captionPath(const ControlRef& control);
 // "Вход 2, События 1 и 2, Переход 1-->0 на время, Выход 1, Длительность 1". No two controls
 // of the table share a name.
 std::string spokenName(const ControlRef& control);
+
+// One line of the question before a write or a save, for an edit box whose text the device
+// will not hold: its captions, the text typed, the value stored and why:
+// "Вход 1 › … › Длительность 1: «30000» → «4400» — больше наибольшего значения (…)".
+// An impossible alarm time has no stored value to show: "…: «25:00» — reason".
+std::string unheldLine(const UnheldValue& value);
 
 // Whether two controls of the same kind hold the same value.
 bool sameValue(const ControlRef& a, const ControlRef& b);

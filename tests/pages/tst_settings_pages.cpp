@@ -1,6 +1,7 @@
 #include "pages_fixture.h"
 
 #include "image/controls.h"
+#include "image/visibility.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,6 +266,29 @@ private slots:
                         box(f, lists[i], n)->isHidden() != shown,
                         qPrintable(QStringLiteral("%1 round %2").arg(lists[i].name).arg(round)));
             }
+        }
+    }
+
+    // The page in the browser takes its rules from the image layer's table: it names the
+    // window's lists and boxes, in the order of the window's handlers.
+    void sharedRulesNameTheWindowsControls() {
+        const PagesFixture& f = *m_shared;
+        const std::vector<ActionList> lists = actionLists();
+        const std::vector<image::OutputVisibilityRule>& rules = image::outputVisibilityRules();
+        QCOMPARE(rules.size(), lists.size());
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            QCOMPARE(QString::fromStdString(rules[i].action), lists[i].name);
+            for (int n = 1; n <= 4; ++n)
+                QCOMPARE(QString::fromStdString(rules[i].boxes[n - 1]),
+                         QString::fromStdString(lists[i].boxes.output(n).box));
+        }
+        QVERIFY(image::outputBoxesShown(0) && !image::outputBoxesShown(1));
+        QCOMPARE(image::alarmEnableRules().size(), std::size_t(5));
+        for (const image::AlarmEnableRule& rule : image::alarmEnableRules()) {
+            QVERIFY(f.find<QCheckBox>(QString::fromStdString(rule.enable)));
+            QVERIFY(f.find<QLineEdit>(QString::fromStdString(rule.time)));
+            for (const std::string& day : rule.days)
+                QVERIFY(f.find<QCheckBox>(QString::fromStdString(day)));
         }
     }
 

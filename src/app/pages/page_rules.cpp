@@ -1,5 +1,7 @@
 #include "page_rules.h"
 
+#include "image/visibility.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,7 +11,7 @@ namespace programmer::app {
 namespace pages {
 
 void OutputVisibility::apply() const {
-    const bool perOutput = action->currentIndex() == 0;
+    const bool perOutput = image::outputBoxesShown(action->currentIndex());
     for (QGroupBox* box : boxes)
         box->setVisible(perOutput);
 }

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the page into build-web/site/, a static folder that any web server can serve:
+# the core compiled to WebAssembly, the layout exported by the window, the page's files, the
+# icon, and the service worker with the list of the site's files.
+# Usage: scripts/web/build.sh [NATIVE-BUILD]   (the native build that holds the window,
+# default `build`; its programmer and web-core-native are built when missing)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native=${1:-build}
+site=build-web/site
+
+if ! command -v em++ >/dev/null; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends emscripten
+fi
+if [[ ! -x $native/src/app/programmer || ! -x $native/web/web-core-native ]]; then
+    cmake --build "$native" --target programmer web-core-native
+fi
+
+mkdir -p "$site"
+scripts/web/build-core.sh "$site" build-web/obj
+cp web/site/index.html web/site/app.js web/site/style.css web/site/manifest.webmanifest "$site/"
+cp packaging/ru.programmator.Programmer.svg "$site/icon.svg"
+
+# The window writes its own layout; the sanitizer build's leak check has nothing to say here.
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+    "$native/src/app/programmer" --export-layout "$site/layout.json"
+
+# The service worker caches exactly these files, under a version that changes with them.
+files=(./ index.html app.js style.css core.js core.wasm layout.json manifest.webmanifest icon.svg)
+version=$(cd "$site" && cat "${files[@]:1}" | sha256sum | cut -c1-16)
+list=$(printf '"%s",' "${files[@]}")
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${list%,}]|" web/site/sw.js >"$site/sw.js"
+echo "site: $site, $(du -sb "$site" | cut -f1) bytes, $(cd "$site" && tar -cf - . | gzip -9 | wc -c) gzipped"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the page and checks it: the WebAssembly core against the native one in Node (the
+# same image for random forms, the same form for random images), then the page in headless
+# Chromium. Installs Debian's emscripten and chromium when they are missing.
+# Usage: scripts/web/check.sh [NATIVE-BUILD] [SCREENSHOT.png]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native=${1:-build}
+screenshot=${2:-}
+
+missing=()
+command -v em++ >/dev/null || missing+=(emscripten)
+command -v chromium >/dev/null || missing+=(chromium)
+if ((${#missing[@]})); then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+scripts/web/build.sh "$native"
+helper=$native/web/web-core-native
+node web/tests/core_check.mjs build-web/site "$helper" 300
+node --experimental-websocket web/tests/page_check.mjs build-web/site "$helper" $screenshot

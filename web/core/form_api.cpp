@@ -1,0 +1,412 @@
+#include "form_api.h"
+
+#include "file/file_messages.h"
+#include "image/codec.h"
+#include "image/controls.h"
+#include "image/describe.h"
+#include "image/held_value.h"
+#include "image/visibility.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+using namespace programmer;
+
+namespace {
+
+// The form of the module and its control table, bound to it.
+struct Form {
+    image::Settings settings;
+    std::vector<image::ControlRef> controls = image::controlsOf(settings);
+    image::Image image{};
+    Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+};
+
+Form& form() {
+    static Form instance;
+    return instance;
+}
+
+// The text handed back by the last call that returns text.
+const char* handBack(std::string text) {
+    static std::string last;
+    last = std::move(text);
+    return last.c_str();
+}
+
+void appendJson(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendValue(std::string& out, const image::ControlRef& control) {
+    std::visit(
+        [&out](auto* field) {
+            using T = std::remove_pointer_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, int>)
+                out += std::to_string(*field);
+            else if constexpr (std::is_same_v<T, bool>)
+                out += *field ? "true" : "false";
+            else
+                appendJson(out, *field);
+        },
+        control.value);
+}
+
+const char* kindOf(const image::ControlRef& control) {
+    if (std::holds_alternative<int*>(control.value))
+        return "list";
+    if (std::holds_alternative<bool*>(control.value))
+        return "check";
+    return "edit";
+}
+
+void appendMember(std::string& out, std::string_view key, std::string_view text) {
+    appendJson(out, key);
+    out += ':';
+    appendJson(out, text);
+}
+
+template <typename T> T* field(int control) {
+    Form& f = form();
+    if (control < 0 || std::size_t(control) >= f.controls.size())
+        return nullptr;
+    T* const* value = std::get_if<T*>(&f.controls[std::size_t(control)].value);
+    return value ? *value : nullptr;
+}
+
+// A settings file being applied: the form it will become, and the first refusal.
+struct PendingSettings {
+    image::Settings result;
+    std::vector<image::ControlRef> controls;
+    std::string error;
+};
+
+std::optional<PendingSettings>& pending() {
+    static std::optional<PendingSettings> instance;
+    return instance;
+}
+
+constexpr std::size_t kQuoteLimit = 60;
+
+// A quoted key or value is cut to this many characters, so that a message stays readable
+// whatever the file holds.
+std::string clipped(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == kQuoteLimit)
+            return std::string(text.substr(0, at)) + "…";
+    }
+    return std::string(text);
+}
+
+std::string settingsEntryError(const image::ControlRef& control, int kind, double number,
+                               std::string_view text, std::string_view written) {
+    const std::string quoted = clipped(written);
+    const auto wrongType = [&](std::string_view expected) {
+        return "элемент " + control.name + ": ожидается " + std::string(expected) + ", а задано " +
+               quoted;
+    };
+    if (auto* index = std::get_if<int*>(&control.value)) {
+        const int count = int(control.items->size());
+        if (kind != 0 || std::trunc(number) != number)
+            return wrongType("номер пункта списка (целое число от 0 до " +
+                             std::to_string(count - 1) + ")");
+        if (number < 0 || number >= count)
+            return "элемент " + control.name + ": номер пункта " + quoted + " вне списка (0.." +
+                   std::to_string(count - 1) + ")";
+        **index = int(number);
+    } else if (auto* field = std::get_if<std::string*>(&control.value)) {
+        if (kind != 1)
+            return wrongType("текст поля ввода (строка)");
+        if (control.accepts && !control.accepts(text))
+            return "элемент " + control.name + ": поле не может содержать " + quoted +
+                   " (время пишется пятью знаками: \"07:30\", \" 7:05\")";
+        **field = std::string(text);
+    } else if (auto* state = std::get_if<bool*>(&control.value)) {
+        if (kind != 2)
+            return wrongType("состояние флажка (true или false)");
+        **state = number != 0;
+    }
+    return {};
+}
+
+} // namespace
+
+extern "C" {
+
+const char* form_table_json() {
+    const image::Settings initial;
+    image::Settings copy = initial;
+    const std::vector<image::ControlRef> controls = image::controlsOf(copy);
+    std::string out = "[";
+    for (const image::ControlRef& control : controls) {
+        if (out.size() > 1)
+            out += ',';
+        out += '{';
+        appendMember(out, "name", control.name);
+        out += ',';
+        appendMember(out, "kind", kindOf(control));
+        out += ",\"value\":";
+        appendValue(out, control);
+        if (control.items) {
+            out += ",\"items\":[";
+            for (std::size_t i = 0; i < control.items->size(); ++i) {
+                if (i)
+                    out += ',';
+                appendJson(out, (*control.items)[i]);
+            }
+            out += ']';
+        }
+        if (control.accepts)
+            out += ",\"time\":true";
+        out += ",\"captions\":{";
+        const image::Captions& c = control.captions;
+        appendMember(out, "page", c.page);
+        out += ',';
+        appendMember(out, "tab", c.tab);
+        out += ',';
+        appendMember(out, "subtab", c.subtab);
+        out += ',';
+        appendMember(out, "heading", c.heading);
+        out += ',';
+        appendMember(out, "group", c.group);
+        out += ',';
+        appendMember(out, "label", c.label);
+        out += ',';
+        appendMember(out, "unit", c.unit);
+        out += "},";
+        appendMember(out, "path", image::captionPath(control));
+        out += '}';
+    }
+    out += ']';
+    return handBack(std::move(out));
+}
+
+int form_control_count() {
+    return int(form().controls.size());
+}
+
+void form_reset() {
+    form().settings = image::Settings{};
+}
+
+const char* form_values_json() {
+    std::string out = "[";
+    for (const image::ControlRef& control : form().controls) {
+        if (out.size() > 1)
+            out += ',';
+        appendValue(out, control);
+    }
+    out += ']';
+    return handBack(std::move(out));
+}
+
+int form_set_index(int control, int index) {
+    int* value = field<int>(control);
+    if (!value)
+        return 1;
+    const image::ItemList* items = form().controls[std::size_t(control)].items;
+    if (index < 0 || std::size_t(index) >= items->size())
+        return 1;
+    *value = index;
+    return 0;
+}
+
+int form_set_text(int control, const char* text) {
+    std::string* value = field<std::string>(control);
+    if (!value)
+        return 1;
+    const auto accepts = form().controls[std::size_t(control)].accepts;
+    if (accepts && !accepts(text))
+        return 1;
+    *value = text;
+    return 0;
+}
+
+int form_set_checked(int control, int checked) {
+    bool* value = field<bool>(control);
+    if (!value)
+        return 1;
+    *value = checked != 0;
+    return 0;
+}
+
+unsigned char* form_image() {
+    return form().image.data();
+}
+
+void form_encode() {
+    form().image = image::encode(form().settings);
+}
+
+void form_decode() {
+    image::decode(form().image, form().settings);
+}
+
+const char* form_unheld_json() {
+    const Form& f = form();
+    std::string out = "[";
+    for (const image::UnheldValue& value : image::unheldValues(f.settings)) {
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"index\":" + std::to_string(value.index) + ',';
+        appendMember(out, "name", value.name);
+        out += ',';
+        appendMember(out, "sentence",
+                     image::heldSentence(value.value, f.controls[value.index].captions.unit));
+        out += ',';
+        appendMember(out, "line", image::unheldLine(value));
+        out += '}';
+    }
+    out += ']';
+    return handBack(std::move(out));
+}
+
+const char* form_rules_json() {
+    std::string out = "{\"outputs\":[";
+    bool first = true;
+    for (const image::OutputVisibilityRule& rule : image::outputVisibilityRules()) {
+        out += first ? "{" : ",{";
+        first = false;
+        appendMember(out, "action", rule.action);
+        out += ",\"boxes\":[";
+        for (std::size_t n = 0; n < rule.boxes.size(); ++n) {
+            if (n)
+                out += ',';
+            appendJson(out, rule.boxes[n]);
+        }
+        out += "]}";
+    }
+    out += "],\"alarms\":[";
+    first = true;
+    for (const image::AlarmEnableRule& rule : image::alarmEnableRules()) {
+        out += first ? "{" : ",{";
+        first = false;
+        appendMember(out, "enable", rule.enable);
+        out += ',';
+        appendMember(out, "time", rule.time);
+        out += ",\"days\":[";
+        for (std::size_t d = 0; d < rule.days.size(); ++d) {
+            if (d)
+                out += ',';
+            appendJson(out, rule.days[d]);
+        }
+        out += "]}";
+    }
+    out += "]}";
+    return handBack(std::move(out));
+}
+
+int form_boxes_shown(int index) {
+    return image::outputBoxesShown(index) ? 1 : 0;
+}
+
+const char* form_dump() {
+    return handBack(image::dumpText(form().settings));
+}
+
+void form_settings_begin() {
+    PendingSettings next{form().settings, {}, {}};
+    pending() = std::move(next);
+    pending()->controls = image::controlsOf(pending()->result);
+}
+
+void form_settings_entry(const char* name, int kind, double number, const char* text,
+                         const char* written) {
+    std::optional<PendingSettings>& p = pending();
+    if (!p || !p->error.empty())
+        return;
+    for (const image::ControlRef& control : p->controls)
+        if (control.name == name) {
+            p->error = settingsEntryError(control, kind, number, text, written);
+            return;
+        }
+    p->error = "неизвестный элемент формы: " + clipped(name);
+}
+
+void form_settings_invalid(int offset, const char* detail) {
+    std::optional<PendingSettings>& p = pending();
+    if (!p || !p->error.empty())
+        return;
+    p->error = offset < 0 ? "ожидается JSON-объект вида {\"имя элемента\": значение}"
+                          : "неверный JSON (позиция " + std::to_string(offset) + "): " + detail;
+}
+
+void form_settings_duplicate(const char* name) {
+    std::optional<PendingSettings>& p = pending();
+    if (p && p->error.empty())
+        p->error = "элемент " + clipped(name) + " задан дважды";
+}
+
+int form_settings_commit() {
+    std::optional<PendingSettings>& p = pending();
+    if (!p || !p->error.empty())
+        return 1;
+    form().settings = p->result;
+    p.reset();
+    return 0;
+}
+
+const char* form_settings_error() {
+    const std::optional<PendingSettings>& p = pending();
+    return handBack(p ? p->error : std::string());
+}
+
+const char* form_load_failed(const char* name, const char* reason) {
+    return handBack(file::loadFailedMessage(name, reason));
+}
+
+const char* form_short_file_reason(int size) {
+    return handBack(file::shortConfigFileReason(std::size_t(size < 0 ? 0 : size)));
+}
+
+// As programmer-cli: a settings file is a few kilobytes; a larger one is not one.
+constexpr int kSettingsLimit = 1024 * 1024;
+
+int form_settings_limit() {
+    return kSettingsLimit;
+}
+
+const char* form_too_large_reason() {
+    return handBack(file::tooLargeReason(kSettingsLimit));
+}
+
+const char* form_save_failed(const char* name, const char* reason) {
+    return handBack(file::saveFailedMessage(name, reason));
+}
+}
