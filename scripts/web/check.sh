@@ -19,4 +19,4 @@ fi
 scripts/web/build.sh "$native"
 helper=$native/web/web-core-native
 node web/tests/core_check.mjs build-web/site "$helper" 300
-node --experimental-websocket web/tests/page_check.mjs build-web/site "$helper" $screenshot
+node web/tests/page_check.mjs build-web/site "$helper" $screenshot

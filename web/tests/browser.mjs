@@ -34,50 +34,57 @@ export function serve(root) {
         resolve({ port: server.address().port, requests, close: () => server.close() })));
 }
 
-// Starts chromium with a fresh profile and returns a page session.
+// Starts chromium with a fresh profile and returns a page session. The DevTools protocol
+// goes over a pair of pipes (messages ended by a NUL byte), so no WebSocket client is
+// needed: Debian's own Node has none.
 export async function launch() {
     const profile = mkdtempSync(path.join(tmpdir(), "programmer-chromium-"));
     const child = spawn("chromium", [
         "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-        `--user-data-dir=${profile}`, "--remote-debugging-port=0", "--window-size=1000,800",
+        `--user-data-dir=${profile}`, "--remote-debugging-pipe", "--window-size=1000,800",
         "about:blank",
-    ], { stdio: ["ignore", "ignore", "pipe"] });
-    const endpoint = await new Promise((resolve, reject) => {
-        let text = "";
-        const timer = setTimeout(() => reject(new Error("chromium did not start: " + text)), 20000);
-        child.stderr.on("data", (chunk) => {
-            text += chunk;
-            const found = /DevTools listening on (ws:\/\/\S+)/.exec(text);
-            if (found) { clearTimeout(timer); resolve(found[1]); }
-        });
-        child.on("exit", () => reject(new Error("chromium ended: " + text)));
-    });
-    const port = new URL(endpoint).port;
-    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const page = targets.find((target) => target.type === "page");
-    const socket = new WebSocket(page.webSocketDebuggerUrl);
-    await new Promise((resolve) => socket.addEventListener("open", resolve));
+    ], { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    let stderr = "";
+    child.stderr.on("data", (chunk) => { stderr += chunk; });
+    const toBrowser = child.stdio[3];
+    const fromBrowser = child.stdio[4];
+    fromBrowser.setEncoding("utf8");
     let next = 0;
     const pending = new Map();
     const listeners = [];
-    socket.addEventListener("message", (event) => {
-        const message = JSON.parse(event.data);
-        if (message.id !== undefined) {
-            const { resolve, reject } = pending.get(message.id);
-            pending.delete(message.id);
-            message.error ? reject(new Error(message.error.message)) : resolve(message.result);
-        } else {
-            for (const listener of listeners) listener(message);
+    let received = "";
+    fromBrowser.on("data", (chunk) => {
+        received += chunk;
+        for (let end = received.indexOf("\0"); end >= 0; end = received.indexOf("\0")) {
+            const message = JSON.parse(received.slice(0, end));
+            received = received.slice(end + 1);
+            if (message.id !== undefined) {
+                const { resolve, reject } = pending.get(message.id);
+                pending.delete(message.id);
+                message.error ? reject(new Error(message.error.message)) : resolve(message.result);
+            } else {
+                for (const listener of listeners) listener(message);
+            }
         }
     });
-    const send = (method, params = {}) => new Promise((resolve, reject) => {
+    const ended = new Promise((resolve) => child.on("exit", resolve));
+    ended.then(() => {
+        for (const { reject } of pending.values()) reject(new Error("chromium ended: " + stderr));
+        pending.clear();
+    });
+    const call = (method, params = {}, sessionId = undefined) => new Promise((resolve, reject) => {
         const id = ++next;
         pending.set(id, { resolve, reject });
-        socket.send(JSON.stringify({ id, method, params }));
+        toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + "\0");
     });
+    const { targetId } = await call("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await call("Target.attachToTarget", { targetId, flatten: true });
+    const send = (method, params = {}) => call(method, params, sessionId);
     const errors = [];
     listeners.push((message) => {
+        if (message.sessionId !== sessionId)
+            return;
         if (message.method === "Runtime.exceptionThrown")
             errors.push(message.params.exceptionDetails.exception?.description ?? "exception");
         if (message.method === "Runtime.consoleAPICalled" && message.params.type === "error")
@@ -113,7 +120,8 @@ export async function launch() {
         },
         async navigate(url) {
             const loaded = new Promise((resolve) => listeners.push((message) => {
-                if (message.method === "Page.loadEventFired") resolve();
+                if (message.sessionId === sessionId && message.method === "Page.loadEventFired")
+                    resolve();
             }));
             await send("Page.navigate", { url });
             await loaded;
@@ -123,9 +131,8 @@ export async function launch() {
             return Buffer.from(data, "base64");
         },
         close() {
-            socket.close();
             child.kill();
-            return new Promise((resolve) => child.on("exit", () => {
+            return ended.then(() => new Promise((resolve) => {
                 try {
                     rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
                 } catch {

@@ -1,7 +1,7 @@
 // The page in headless Chromium: every control present with its initial value, the
 // visibility rules, loading and saving files, the values the device will not hold, and no
 // request to another host. The native form interface says what the files must hold.
-// Usage: node --experimental-websocket page_check.mjs SITE NATIVE-HELPER [SCREENSHOT.png]
+// Usage: node page_check.mjs SITE NATIVE-HELPER [SCREENSHOT.png]
 import { launch, serve } from "./browser.mjs";
 import { startNative } from "./native.mjs";
 import assert from "node:assert/strict";
