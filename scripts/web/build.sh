@@ -3,7 +3,8 @@
 # the core compiled to WebAssembly, the layout exported by the window, the page's files, the
 # icon, and the service worker with the list of the site's files.
 # Usage: scripts/web/build.sh [NATIVE-BUILD]   (the native build that holds the window,
-# default `build`; its programmer and web-core-native are built when missing)
+# default `build`, configured as a release build when there is none; its programmer and
+# web-core-native are built when missing)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}
@@ -13,8 +14,13 @@ if ! command -v em++ >/dev/null; then
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends emscripten
 fi
+if [[ ! -f $native/CMakeCache.txt ]]; then
+    # No native build yet: a release build of the two programs the site needs.
+    scripts/ensure-deps.sh
+    cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 if [[ ! -x $native/src/app/programmer || ! -x $native/web/web-core-native ]]; then
-    cmake --build "$native" --target programmer web-core-native
+    cmake --build "$native" -j2 --target programmer web-core-native
 fi
 
 mkdir -p "$site"
