@@ -1,6 +1,7 @@
 #include "settings_json.h"
 
 #include "image/controls.h"
+#include "image/json_text.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -17,51 +18,6 @@
 namespace programmer::cli {
 
 namespace {
-
-// JSON string literal of UTF-8 text; non-ASCII characters stay as they are.
-void appendString(QByteArray& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20)
-                out += QByteArray("\\u00") +
-                       QByteArray::number(static_cast<int>(c), 16).rightJustified(2, '0');
-            else
-                out += c;
-        }
-    }
-    out += '"';
-}
-
-void appendValue(QByteArray& out, const image::ControlRef& control) {
-    std::visit(
-        [&out](auto* field) {
-            using T = std::remove_pointer_t<decltype(field)>;
-            if constexpr (std::is_same_v<T, int>)
-                out += QByteArray::number(*field);
-            else if constexpr (std::is_same_v<T, bool>)
-                out += *field ? "true" : "false";
-            else
-                appendString(out, *field);
-        },
-        control.value);
-}
 
 // A quoted value or key is cut to this many characters, so that a message stays readable
 // whatever the file holds.
@@ -153,15 +109,15 @@ QString assign(const image::ControlRef& control, const QJsonValue& value) {
 } // namespace
 
 QByteArray jsonValue(const image::ControlRef& control) {
-    QByteArray out;
-    appendValue(out, control);
-    return out;
+    std::string out;
+    image::appendJsonValue(out, control);
+    return QByteArray::fromStdString(out);
 }
 
 QByteArray settingsToJson(const image::Settings& settings, bool compact) {
     image::Settings copy = settings; // the control table binds to a mutable value
     const std::vector<image::ControlRef> controls = image::controlsOf(copy);
-    QByteArray out = "{";
+    std::string out = "{";
     bool first = true;
     for (const image::ControlRef& control : controls) {
         if (!first)
@@ -169,12 +125,12 @@ QByteArray settingsToJson(const image::Settings& settings, bool compact) {
         first = false;
         if (!compact)
             out += "\n    ";
-        appendString(out, control.name);
+        image::appendJsonString(out, control.name);
         out += compact ? ":" : ": ";
-        appendValue(out, control);
+        image::appendJsonValue(out, control);
     }
     out += compact ? "}\n" : "\n}\n";
-    return out;
+    return QByteArray::fromStdString(out);
 }
 
 QString applySettingsJson(const QByteArray& json, image::Settings& settings) {

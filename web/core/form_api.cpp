@@ -5,6 +5,7 @@
 #include "image/controls.h"
 #include "image/describe.h"
 #include "image/held_value.h"
+#include "image/json_text.h"
 #include "image/visibility.h"
 
 #include <cmath>
@@ -41,50 +42,15 @@ const char* handBack(std::string text) {
     return last.c_str();
 }
 
-void appendJson(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
+// A JSON array of strings.
+template <typename Strings> void appendJsonList(std::string& out, const Strings& texts) {
+    out += '[';
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        if (n)
+            out += ',';
+        image::appendJsonString(out, texts[n]);
     }
-    out += '"';
-}
-
-void appendValue(std::string& out, const image::ControlRef& control) {
-    std::visit(
-        [&out](auto* field) {
-            using T = std::remove_pointer_t<decltype(field)>;
-            if constexpr (std::is_same_v<T, int>)
-                out += std::to_string(*field);
-            else if constexpr (std::is_same_v<T, bool>)
-                out += *field ? "true" : "false";
-            else
-                appendJson(out, *field);
-        },
-        control.value);
+    out += ']';
 }
 
 const char* kindOf(const image::ControlRef& control) {
@@ -96,9 +62,9 @@ const char* kindOf(const image::ControlRef& control) {
 }
 
 void appendMember(std::string& out, std::string_view key, std::string_view text) {
-    appendJson(out, key);
+    image::appendJsonString(out, key);
     out += ':';
-    appendJson(out, text);
+    image::appendJsonString(out, text);
 }
 
 template <typename T> T* field(int control) {
@@ -182,13 +148,13 @@ const char* form_table_json() {
         out += ',';
         appendMember(out, "kind", kindOf(control));
         out += ",\"value\":";
-        appendValue(out, control);
+        image::appendJsonValue(out, control);
         if (control.items) {
             out += ",\"items\":[";
             for (std::size_t i = 0; i < control.items->size(); ++i) {
                 if (i)
                     out += ',';
-                appendJson(out, (*control.items)[i]);
+                image::appendJsonString(out, (*control.items)[i]);
             }
             out += ']';
         }
@@ -230,7 +196,7 @@ const char* form_values_json() {
     for (const image::ControlRef& control : form().controls) {
         if (out.size() > 1)
             out += ',';
-        appendValue(out, control);
+        image::appendJsonValue(out, control);
     }
     out += ']';
     return handBack(std::move(out));
@@ -304,13 +270,9 @@ const char* form_rules_json() {
         out += first ? "{" : ",{";
         first = false;
         appendMember(out, "action", rule.action);
-        out += ",\"boxes\":[";
-        for (std::size_t n = 0; n < rule.boxes.size(); ++n) {
-            if (n)
-                out += ',';
-            appendJson(out, rule.boxes[n]);
-        }
-        out += "]}";
+        out += ",\"boxes\":";
+        appendJsonList(out, rule.boxes);
+        out += '}';
     }
     out += "],\"alarms\":[";
     first = true;
@@ -320,13 +282,9 @@ const char* form_rules_json() {
         appendMember(out, "enable", rule.enable);
         out += ',';
         appendMember(out, "time", rule.time);
-        out += ",\"days\":[";
-        for (std::size_t d = 0; d < rule.days.size(); ++d) {
-            if (d)
-                out += ',';
-            appendJson(out, rule.days[d]);
-        }
-        out += "]}";
+        out += ",\"days\":";
+        appendJsonList(out, rule.days);
+        out += '}';
     }
     out += "]}";
     return handBack(std::move(out));
