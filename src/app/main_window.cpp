@@ -181,7 +181,7 @@ void MainWindow::linkCommand(const std::function<void()>& command) {
             if (error.kind() == link::LinkError::Kind::Disconnected) {
                 onLink([](link::SerialLink& l) { l.close(); });
                 setConnectedState(false);
-                setStatus(QStringLiteral("Устройство отключено"), error.message());
+                setStatus(QStringLiteral("Устройство отключено"), link::messageOf(error));
             }
             throw;
         }
@@ -289,9 +289,11 @@ void MainWindow::Button1Click() {
         // tooltip, as the command-line tool does.
         QString why;
         if (reading && !link::isClockValid(*reading))
-            why = link::invalidClockText(*reading) +
+            why = QString::fromStdString(link::invalidClockText(*reading)) +
                   QStringLiteral("; установите время кнопкой «Синхронизировать время».");
-        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"), why);
+        setStatus(reading ? QString::fromStdString(link::formatClock(*reading))
+                          : QStringLiteral("Ошибка"),
+                  why);
     });
 }
 

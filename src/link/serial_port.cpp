@@ -1,20 +1,20 @@
 #include "link/serial_port.h"
 
-#include "link/serial_link.h"
+#include "link/link.h"
 
 namespace programmer::link {
 
 LinkError openError(const QString& reason) {
     return LinkError(LinkError::Kind::Open,
-                     QStringLiteral("Не удалось открыть порт: %1").arg(reason));
+                     QStringLiteral("Не удалось открыть порт: %1").arg(reason).toStdString());
 }
 
 LinkError portError(const QString& path, bool gone, const QString& systemText) {
     if (gone)
         return LinkError(LinkError::Kind::Disconnected,
-                         QStringLiteral("Порт %1: устройство отключено").arg(path));
+                         QStringLiteral("Порт %1: устройство отключено").arg(path).toStdString());
     return LinkError(LinkError::Kind::Port,
-                     QStringLiteral("Ошибка порта %1: %2").arg(path, systemText));
+                     QStringLiteral("Ошибка порта %1: %2").arg(path, systemText).toStdString());
 }
 
 QString missingPortReason(const QString& path) {
