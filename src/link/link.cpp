@@ -27,6 +27,16 @@ private:
 LinkError::LinkError(Kind kind, const std::string& message)
     : std::runtime_error(message), m_kind(kind) {}
 
+LinkError openError(const std::string& reason) {
+    return LinkError(LinkError::Kind::Open, "Не удалось открыть порт: " + reason);
+}
+
+LinkError portError(const std::string& path, bool gone, const std::string& systemText) {
+    if (gone)
+        return LinkError(LinkError::Kind::Disconnected, "Порт " + path + ": устройство отключено");
+    return LinkError(LinkError::Kind::Port, "Ошибка порта " + path + ": " + systemText);
+}
+
 Link::Link(std::unique_ptr<Port> port) : m_port(std::move(port)) {}
 
 Link::~Link() = default;

@@ -33,6 +33,14 @@ private:
     Kind m_kind;
 };
 
+// The errors every port throws, with the same words on every system and in the browser.
+// "Не удалось открыть порт: <reason>".
+LinkError openError(const std::string& reason);
+// The port at `path` failed while in use: `gone` when the device or its adapter went away
+// (then the system's text is left out: it is often a leftover of an earlier call),
+// otherwise the system's text.
+LinkError portError(const std::string& path, bool gone, const std::string& systemText);
+
 // Blocking link to the device over a Port: every wait is bounded, and the waits are those of
 // protocol.h. Plain C++, so that the window, the command-line tool and the page in the
 // browser run the same commands with the same guards. One link is used by one thread at a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/link.h"
 #include "link/port.h"
 
 #include <QString>
@@ -7,8 +8,6 @@
 #include <memory>
 
 namespace programmer::link {
-
-class LinkError;
 
 // The system's serial port: one implementation per system (serial_port_linux.cpp,
 // serial_port_windows.cpp). Paths are what portPath() makes of the port's name.
@@ -42,13 +41,13 @@ private:
 // system error code) and `systemText` its text.
 QString openFailureReason(const QString& path, int error, const QString& systemText);
 
-// The errors both implementations throw, with the same words on every system.
-// "Не удалось открыть порт: <reason>".
-LinkError openError(const QString& reason);
-// The port at `path` failed while in use: `gone` when the device or its adapter went away
-// (then the system's text is left out: it is often a leftover of an earlier call),
-// otherwise the system's text.
-LinkError portError(const QString& path, bool gone, const QString& systemText);
+// The link's errors (link.h) from the system's texts.
+inline LinkError openError(const QString& reason) {
+    return openError(reason.toStdString());
+}
+inline LinkError portError(const QString& path, bool gone, const QString& systemText) {
+    return portError(path.toStdString(), gone, systemText.toStdString());
+}
 // Reasons for openError().
 QString missingPortReason(const QString& path);
 QString busyPortReason(const QString& path);
