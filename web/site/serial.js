@@ -145,10 +145,12 @@ class WebSerialLink {
         return this.#pending;
     }
 
-    // True when queued bytes were accepted within `ms` (at once when none are pending).
+    // True when queued bytes were accepted within `ms` (at once when none are pending);
+    // false on a closed or failed port, whose bytes go nowhere.
     waitWritten(ms) {
+        if (!this.#open || this.#failure) return Promise.resolve(false);
         if (this.#pending === 0) return Promise.resolve(true);
-        if (ms <= 0 || !this.#open || this.#failure) return Promise.resolve(false);
+        if (ms <= 0) return Promise.resolve(false);
         this.#writeWaiter?.(false);
         return new Promise((resolve) => {
             const timer = setTimeout(() => done(false), ms);
