@@ -60,6 +60,11 @@ const server = await serve(site);
 const browser = await launch();
 const page = browser;
 const table = await native.table();
+// A fresh page, ready to use.
+const open = async () => {
+    await page.navigate(`http://localhost:${server.port}/`);
+    await page.waitFor(`document.getElementById("form").dataset.ready`);
+};
 
 try {
     await page.send("Page.addScriptToEvaluateOnNewDocument", {
@@ -90,10 +95,6 @@ try {
             const start = performance.now();
             document.getElementById(name).click(); }); },
     };` });
-    const open = async () => {
-        await page.navigate(`http://localhost:${server.port}/`);
-        await page.waitFor(`document.getElementById("form").dataset.ready`);
-    };
 
     // ---- The port object alone, as the core's link drives it ----------------------------
     device = await startEmulator("--hangup-after", "2");
@@ -234,11 +235,27 @@ async function checkCommands() {
     step(`a silent device: connect "${probe.text}", read "${silent.text}"`);
     device.stop();
 
-    // At the line rate: a read stopped by Escape, then exact; the time of a read and a write.
+    // At the line rate: the time of a read and a write from the click to "Готово", then a
+    // read stopped by Escape, and the read after it exact.
     device = await startEmulator("--pace", "--memory", file("memory.cff"), "--dump", file("paced.cff"));
     await open();
     assert.equal((await connect()).text, "Подключено");
-    await page.evaluate(`act.click("Read")`);
+    const readTime = await page.evaluate(`act.timed("Read")`);
+    assert.equal((await page.evaluate(`act.box()`)).text, "Готово");
+    await page.evaluate(`act.answer("OK")`);
+    assert.deepEqual(await values(), await native.decode(memory), "the form read at the line rate");
+    const writeTime = await page.evaluate(`act.timed("Write")`);
+    assert.equal((await page.evaluate(`act.box()`)).text, "Готово");
+    await page.evaluate(`act.answer("OK")`);
+    const paced = await native.encode(table, await values());
+    await until(() => fileBytes(file("paced.cff")).equals(paced), 2000, "the device's memory after a paced write");
+    const line = (bytes) => (bytes * 10 * 1000) / 9600;
+    const figure = (name, ms, bytes) => step(`${name} at 9600 baud: ${ms.toFixed(0)} ms from the click to ` +
+        `"Готово", ${(ms / line(bytes)).toFixed(2)} × the line time of ${bytes} bytes (${line(bytes).toFixed(0)} ms)`);
+    figure("read", readTime, 1 + 257);
+    figure("write", writeTime, 1 + 256 * 3);
+
+    await page.evaluate(`programmer.core.reset(); programmer.showForm(); act.click("Read")`);
     await page.waitFor(`document.getElementById("ProgressBar1").value >= 32`, 5000);
     assert.equal(await page.evaluate(`act.locked()`), true, "the form is locked during a read");
     await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
@@ -248,21 +265,12 @@ async function checkCommands() {
     await page.evaluate(`act.answer("OK")`);
     assert.deepEqual(await values(), table.map((row) => row.value), "a stopped read changed the form");
     assert.deepEqual(await page.evaluate(`act.buttons()`), connected);
-    const readTime = await page.evaluate(`act.timed("Read")`);
-    assert.equal((await page.evaluate(`act.box()`)).text, "Готово");
+    assert.equal(await page.evaluate(`document.getElementById("ProgressBar1").value`), 0);
+    await page.evaluate(`act.click("Read")`);
+    assert.equal((await box()).text, "Готово");
     await page.evaluate(`act.answer("OK")`);
     assert.deepEqual(await values(), await native.decode(memory), "the form read after a stop");
     step(`Escape stops a read ("${stopped.text}"); the next read is exact`);
-    const writeTime = await page.evaluate(`act.timed("Write")`);
-    assert.equal((await page.evaluate(`act.box()`)).text, "Готово");
-    await page.evaluate(`act.answer("OK")`);
-    const paced = await native.encode(table, await values());
-    await until(() => fileBytes(file("paced.cff")).equals(paced), 2000, "the device's memory after a paced write");
-    const line = (bytes) => (bytes * 10 * 1000) / 9600;
-    const figure = (name, ms, bytes) => step(`${name} at 9600 baud: ${ms.toFixed(0)} ms from the click to ` +
-        `"Готово", ${(ms / line(bytes)).toFixed(3)} × the line time of ${bytes} bytes (${line(bytes).toFixed(0)} ms)`);
-    figure("read", readTime, 1 + 257);
-    figure("write", writeTime, 1 + 256 * 3);
     device.stop();
 
     // A device that hangs up in the middle of a write: the page shows the port closed.
