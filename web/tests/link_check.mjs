@@ -87,10 +87,11 @@ try {
             .map((n) => [n, !document.getElementById(n).matches(":disabled")])); },
         locked() { return document.getElementById("form-lock").disabled; },
         // Milliseconds from the click on a button to the next message box.
-        timed(name) { return new Promise((resolve) => {
+        timed(name) { return new Promise((resolve, reject) => {
             const dialog = document.getElementById("message-box");
+            const bound = setTimeout(() => reject(new Error("no message box after " + name)), 10000);
             const observer = new MutationObserver(() => { if (dialog.open) {
-                observer.disconnect(); resolve(performance.now() - start); } });
+                clearTimeout(bound); observer.disconnect(); resolve(performance.now() - start); } });
             observer.observe(dialog, { attributes: true });
             const start = performance.now();
             document.getElementById(name).click(); }); },
