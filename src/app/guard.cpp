@@ -2,9 +2,6 @@
 
 #include "ui_seams.h"
 
-#include "link/device.h"
-#include "link/serial_link.h"
-
 #include <exception>
 #include <stdexcept>
 
@@ -13,10 +10,6 @@ namespace programmer::app {
 QString currentErrorMessage() {
     try {
         throw;
-    } catch (const link::LinkError& error) {
-        return error.message();
-    } catch (const link::TransferError& error) {
-        return error.message();
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

@@ -8,7 +8,7 @@
 
 #include "file/qt_russian.h"
 #include "link/ports.h"
-#include "link/traffic.h"
+#include "link/trace_file.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -17,6 +17,7 @@
 #include "file/config_file.h"
 #include "image/codec.h"
 #include "image/describe.h"
+#include "link/status_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,7 +182,7 @@ void MainWindow::linkCommand(const std::function<void()>& command) {
             if (error.kind() == link::LinkError::Kind::Disconnected) {
                 onLink([](link::SerialLink& l) { l.close(); });
                 setConnectedState(false);
-                setStatus(QStringLiteral("Устройство отключено"), error.message());
+                setStatus(pages::caption(link::status::kDeviceGone), link::messageOf(error));
             }
             throw;
         }
@@ -261,23 +262,23 @@ void MainWindow::ConnectClick() {
         onLink([](link::SerialLink& l) { l.open(); });
         setConnectedState(true);
         onLink([](link::SerialLink& l) { link::probe(l); });
-        setStatus(QStringLiteral("Подключено"));
+        setStatus(pages::caption(link::status::kConnected));
     } catch (...) {
-        setStatus(QStringLiteral("Ошибка 0"), app::currentErrorMessage());
+        setStatus(pages::caption(link::status::kConnectFailed), app::currentErrorMessage());
     }
 }
 
 void MainWindow::DisconnectClick() {
     onLink([](link::SerialLink& l) { l.close(); });
     setConnectedState(false);
-    setStatus(QStringLiteral("Отключено"));
+    setStatus(pages::caption(link::status::kDisconnected));
 }
 
 void MainWindow::TimeSyncClick() {
     linkCommand([&] {
         bool set = false;
         onLink([&](link::SerialLink& l) { set = link::setClock(l, m_now); });
-        setStatus(set ? QStringLiteral("Синхронизировано") : QStringLiteral("Ошибка"));
+        setStatus(pages::caption(set ? link::status::kClockSet : link::status::kFailed));
     });
 }
 
@@ -287,11 +288,11 @@ void MainWindow::Button1Click() {
         onLink([&](link::SerialLink& l) { reading = link::queryClock(l); });
         // The status line shows what the device sent; an impossible clock says why in the
         // tooltip, as the command-line tool does.
-        QString why;
-        if (reading && !link::isClockValid(*reading))
-            why = link::invalidClockText(*reading) +
-                  QStringLiteral("; установите время кнопкой «Синхронизировать время».");
-        setStatus(reading ? link::formatClock(*reading) : QStringLiteral("Ошибка"), why);
+        if (reading)
+            setStatus(pages::caption(link::formatClock(*reading)),
+                      pages::caption(link::status::clockTip(*reading)));
+        else
+            setStatus(pages::caption(link::status::kFailed));
     });
 }
 

@@ -125,7 +125,8 @@ int clockGetCommand(Invocation& call) {
             if (!valid)
                 call.console.error(
                     QStringLiteral("%1: %2; установите время: programmer-cli clock set --port %3")
-                        .arg(link.portPath(), link::invalidClockText(*clock), port));
+                        .arg(link.portPath(),
+                             QString::fromStdString(link::invalidClockText(*clock)), port));
             const int result = valid ? kSuccess : kDeviceFailure;
             if (call.isSet(QStringLiteral("json"))) {
                 // Written by hand to keep the fields in the clock's own order.
@@ -138,7 +139,7 @@ int clockGetCommand(Invocation& call) {
                         .arg(valid ? QString() : QStringLiteral(",\"valid\":false"));
                 return printOut(call.console, json.toUtf8(), result);
             }
-            const QString text = valid ? link::formatClockText(*clock)
+            const QString text = valid ? QString::fromStdString(link::formatClockText(*clock))
                                        : QStringLiteral("день недели %1, %2:%3:%4")
                                              .arg(clock->weekday)
                                              .arg(clock->hour)
@@ -174,7 +175,8 @@ int clockSetCommand(Invocation& call) {
                               return kDeviceFailure;
                           }
                           outcome = QStringLiteral("время установлено: %1")
-                                        .arg(link::formatClockText(link::clockReadingOf(sent)));
+                                        .arg(QString::fromStdString(
+                                            link::formatClockText(link::clockReadingOf(sent))));
                           return kSuccess;
                       });
 }

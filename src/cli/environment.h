@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/device.h"
+#include "link/serial_link.h"
 #include "link/ports.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "interrupt.h"
 
 #include "link/ports.h"
-#include "link/traffic.h"
+#include "link/trace_file.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -41,7 +41,7 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
         link.open();
         result.code = work(link, index, result.outcome);
     } catch (const link::LinkError& error) {
-        console.error(error.message());
+        console.error(link::messageOf(error));
         if (error.kind() == link::LinkError::Kind::Interrupted)
             result = {interrupt::exitStatus(), QStringLiteral("прервано"), true};
         else
@@ -51,7 +51,7 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
                           : QStringLiteral("ошибка порта"),
                       true};
     } catch (const link::TransferError& error) {
-        console.error(QStringLiteral("%1: %2").arg(link.portPath(), error.message()));
+        console.error(QStringLiteral("%1: %2").arg(link.portPath(), link::messageOf(error)));
         result = {kDeviceFailure, QStringLiteral("обмен прерван"), true};
     }
     link.close();

@@ -29,10 +29,9 @@ bool sameFile(const QString& a, const QString& b) {
 } // namespace
 
 QString failureMessage(const std::exception& error) {
-    if (const auto* link = dynamic_cast<const link::LinkError*>(&error))
-        return link->message();
-    if (const auto* transfer = dynamic_cast<const link::TransferError*>(&error))
-        return transfer->message();
+    if (dynamic_cast<const link::LinkError*>(&error) ||
+        dynamic_cast<const link::TransferError*>(&error))
+        return link::messageOf(error);
     return QString::fromLocal8Bit(error.what());
 }
 

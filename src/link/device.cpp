@@ -1,7 +1,7 @@
 #include "link/device.h"
 
+#include "link/link.h"
 #include "link/protocol.h"
-#include "link/serial_link.h"
 
 #include <algorithm>
 #include <array>
@@ -13,16 +13,18 @@ using namespace protocol;
 
 constexpr int kImageSize = int(image::kImageSize);
 
-QByteArray oneByte(char byte) {
-    return QByteArray(1, byte);
+Bytes oneByte(char byte) {
+    return Bytes(1, byte);
+}
+
+std::string number(int value) {
+    return std::to_string(value);
 }
 
 // The device's weekday numbers, Monday 0 to Sunday 6; empty for any other number.
-QString weekdayName(quint8 weekday) {
-    static const std::array<QString, 7> names{
-        QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
-        QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс")};
-    return weekday < names.size() ? names[weekday] : QString();
+std::string weekdayName(std::uint8_t weekday) {
+    static const std::array<const char*, 7> names{"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
+    return weekday < names.size() ? names[weekday] : "";
 }
 
 void report(const Progress& progress) {
@@ -32,30 +34,28 @@ void report(const Progress& progress) {
 
 // A device that has echoed at least one image byte is inside its write command and takes
 // whatever comes next as the rest of the image: a second write would be stored shifted.
-QString stoppedInsideWrite(const QString& message) {
-    return message + QLatin1String(message.endsWith(QLatin1Char('.')) ? "" : ".") +
-           QStringLiteral(" Устройство осталось в режиме записи и хранит неполную конфигурацию: "
-                          "перезапустите его (выключите и включите питание), прежде чем "
-                          "записывать снова.");
+std::string stoppedInsideWrite(const std::string& message) {
+    return message + (!message.empty() && message.back() == '.' ? "" : ".") +
+           " Устройство осталось в режиме записи и хранит неполную конфигурацию: "
+           "перезапустите его (выключите и включите питание), прежде чем записывать снова.";
 }
 
 // Every command starts on a quiet line: what is left of an earlier exchange is drained, so
 // that it never passes for this command's answer. A device that keeps talking refuses the
 // command before any byte of it is sent.
-void drain(SerialLink& link) {
+void drain(Link& link) {
     if (!link.purge())
-        throw TransferError(QStringLiteral("Устройство передаёт данные без запроса: линия не "
-                                           "затихла за %1 мс; команда не отправлена.")
-                                .arg(kQuietLimit));
+        throw TransferError("Устройство передаёт данные без запроса: линия не затихла за " +
+                            number(kQuietLimit) + " мс; команда не отправлена.");
 }
 
 // An answer of `count` bytes: the first within kFirstByteWait, each further one within
 // kByteGapWait of the one before. Fewer bytes when the device stopped for longer.
-QByteArray answerOf(SerialLink& link, int count, const Progress& perByte = {}) {
-    QByteArray answer;
-    while (answer.size() < count) {
-        const QByteArray byte = link.read(1, answer.isEmpty() ? kFirstByteWait : kByteGapWait);
-        if (byte.isEmpty())
+Bytes answerOf(Link& link, int count, const Progress& perByte = {}) {
+    Bytes answer;
+    while (int(answer.size()) < count) {
+        const Bytes byte = link.read(1, answer.empty() ? kFirstByteWait : kByteGapWait);
+        if (byte.empty())
             break;
         answer += byte;
         if (perByte)
@@ -65,9 +65,9 @@ QByteArray answerOf(SerialLink& link, int count, const Progress& perByte = {}) {
 }
 
 // An answer is whole only when nothing follows it: bytes that go on were not the answer.
-void requireEnd(SerialLink& link, int count) {
+void requireEnd(Link& link, int count) {
     if (!link.answerEnded())
-        throw TransferError(QStringLiteral("Устройство прислало больше %1 байт.").arg(count));
+        throw TransferError("Устройство прислало больше " + number(count) + " байт.");
 }
 
 enum class Step { InStep, Silent, Unsettled };
@@ -75,11 +75,11 @@ enum class Step { InStep, Silent, Unsettled };
 // The probe as the step check: "V" answered with exactly one byte and then a quiet line.
 // More bytes are the rest of earlier answers, which the device sends before this one: they
 // are drained and the probe is sent again.
-Step checkStep(SerialLink& link) {
+Step checkStep(Link& link) {
     for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
         drain(link);
         link.write(oneByte(kProbe));
-        if (answerOf(link, 1).isEmpty())
+        if (answerOf(link, 1).empty())
             return Step::Silent;
         if (link.answerEnded())
             return Step::InStep;
@@ -89,7 +89,7 @@ Step checkStep(SerialLink& link) {
 
 // A command starts on a quiet line and in step with the device. False when the device does
 // not answer the step check: the command's own outcome for a silent device follows.
-bool beginCommand(SerialLink& link) {
+bool beginCommand(Link& link) {
     if (!link.inStep()) {
         switch (checkStep(link)) {
         case Step::InStep:
@@ -97,125 +97,105 @@ bool beginCommand(SerialLink& link) {
         case Step::Silent:
             return false;
         case Step::Unsettled:
-            throw TransferError(QStringLiteral("Устройство отвечает на проверку связи лишними "
-                                               "байтами %1 раза подряд; команда не отправлена.")
-                                    .arg(kStepAttempts));
+            throw TransferError("Устройство отвечает на проверку связи лишними байтами " +
+                                number(kStepAttempts) + " раза подряд; команда не отправлена.");
         }
     }
     drain(link);
     return true;
 }
 
-const QString& notAnswering() {
-    static const QString text = QStringLiteral("Устройство не ответило на проверку связи.");
-    return text;
-}
+constexpr const char* kNotAnswering = "Устройство не ответило на проверку связи.";
 
 // Sends image byte `position` until the device echoes it unchanged. `lead` (the command or
 // the previous byte's "N") goes out in the same write as the first send: the bytes on the
 // line are the same, with one system call and one wake-up of the device fewer. `answered`
 // is set once any echo came, `sent` once the first write went out; `resent` counts the
 // sends after the first.
-void sendConfirmed(SerialLink& link, int position, char byte, const QByteArray& lead,
-                   bool& answered, bool& sent, int& resent) {
+void sendConfirmed(Link& link, int position, char byte, const Bytes& lead, bool& answered,
+                   bool& sent, int& resent) {
     for (int send = 1; send <= kSendsPerByte; ++send) {
         if (send > 1)
             ++resent;
         link.write(send == 1 ? lead + byte : oneByte(byte));
         sent = true;
-        const QByteArray echo = link.read(1, kEchoWait);
-        if (echo.isEmpty())
-            throw TransferError(QStringLiteral("Устройство не ответило на байт %1 из %2.")
-                                    .arg(position)
-                                    .arg(kImageSize));
+        const Bytes echo = link.read(1, kEchoWait);
+        if (echo.empty())
+            throw TransferError("Устройство не ответило на байт " + number(position) + " из " +
+                                number(kImageSize) + ".");
         answered = true;
-        if (echo.at(0) == byte)
+        if (echo[0] == byte)
             return;
     }
-    throw TransferError(QStringLiteral("Устройство %1 раз вернуло неверное эхо байта %2 из %3.")
-                            .arg(kSendsPerByte)
-                            .arg(position)
-                            .arg(kImageSize));
+    throw TransferError("Устройство " + number(kSendsPerByte) + " раз вернуло неверное эхо байта " +
+                        number(position) + " из " + number(kImageSize) + ".");
 }
 
 } // namespace
 
-TransferError::TransferError(const QString& message) : std::runtime_error(message.toStdString()) {}
+TransferError::TransferError(const std::string& message) : std::runtime_error(message) {}
 
-QString TransferError::message() const {
-    return QString::fromStdString(what());
-}
-
-bool probe(SerialLink& link) {
+bool probe(Link& link) {
     // A device that answers, even with the rest of earlier answers, is there.
     return checkStep(link) != Step::Silent;
 }
 
-bool setClock(SerialLink& link, const Clock& now) {
+bool setClock(Link& link, const ReadingNow& now) {
     if (!beginCommand(link))
         return false;
     link.write(oneByte(kClockSet));
     // The time is taken after "T" went out, as close as possible to when the device sets it.
-    const ClockReading clock = clockReadingOf(now());
+    const ClockReading clock = now();
     const char payload[kClockBytes] = {char(clock.weekday), char(clock.hour), char(clock.minute),
                                        char(clock.second)};
-    link.write(QByteArray(payload, kClockBytes));
-    const QByteArray answer = answerOf(link, 1);
+    link.write(Bytes(payload, kClockBytes));
+    const Bytes answer = answerOf(link, 1);
     if (answer.size() != 1)
         return false;
     requireEnd(link, 1);
-    return answer.at(0) == kClockAck;
+    return answer[0] == kClockAck;
 }
 
-std::optional<ClockReading> queryClock(SerialLink& link) {
+std::optional<ClockReading> queryClock(Link& link) {
     if (!beginCommand(link))
         return std::nullopt;
     link.write(oneByte(kClockQuery));
-    const QByteArray answer = answerOf(link, kClockBytes);
-    if (answer.size() != kClockBytes)
+    const Bytes answer = answerOf(link, kClockBytes);
+    if (int(answer.size()) != kClockBytes)
         return std::nullopt;
     requireEnd(link, kClockBytes);
-    return ClockReading{quint8(answer.at(0)), quint8(answer.at(1)), quint8(answer.at(2)),
-                        quint8(answer.at(3))};
+    const auto at = [&](int i) { return std::uint8_t(answer[std::size_t(i)]); };
+    return ClockReading{at(0), at(1), at(2), at(3)};
 }
 
-ClockReading clockReadingOf(const QDateTime& time) {
-    return {quint8(time.date().dayOfWeek() - 1), // Qt counts Monday 1 .. Sunday 7
-            quint8(time.time().hour()), quint8(time.time().minute()), quint8(time.time().second())};
+std::string formatClock(const ClockReading& reading) {
+    const std::string weekday = weekdayName(reading.weekday);
+    return (weekday.empty() ? "" : weekday + ",") + number(reading.hour) + ":" +
+           number(reading.minute) + ":" + number(reading.second);
 }
 
-QString formatClock(const ClockReading& reading) {
-    const QString weekday = weekdayName(reading.weekday);
-    return (weekday.isEmpty() ? QString() : weekday + QLatin1Char(',')) +
-           QStringLiteral("%1:%2:%3").arg(reading.hour).arg(reading.minute).arg(reading.second);
-}
-
-QString formatClockText(const ClockReading& reading) {
-    const QString weekday = weekdayName(reading.weekday);
-    const auto two = [](quint8 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    return (weekday.isEmpty() ? QString() : weekday + QLatin1Char(' ')) + two(reading.hour) +
-           QLatin1Char(':') + two(reading.minute) + QLatin1Char(':') + two(reading.second);
+std::string formatClockText(const ClockReading& reading) {
+    const std::string weekday = weekdayName(reading.weekday);
+    const auto two = [](std::uint8_t n) { return (n < 10 ? "0" : "") + number(n); };
+    return (weekday.empty() ? "" : weekday + " ") + two(reading.hour) + ":" + two(reading.minute) +
+           ":" + two(reading.second);
 }
 
 bool isClockValid(const ClockReading& r) {
     return r.weekday <= 6 && r.hour <= 23 && r.minute <= 59 && r.second <= 59;
 }
 
-QString invalidClockText(const ClockReading& r) {
-    const auto part = [](const char* name, quint8 value, int largest) {
-        return QStringLiteral("%1 %2%3")
-            .arg(QString::fromUtf8(name))
-            .arg(value)
-            .arg(value > largest ? QStringLiteral(" (не больше %1)").arg(largest) : QString());
+std::string invalidClockText(const ClockReading& r) {
+    const auto part = [](const char* name, std::uint8_t value, int largest) {
+        return std::string(name) + " " + number(value) +
+               (value > largest ? " (не больше " + number(largest) + ")" : "");
     };
-    return QStringLiteral("часы устройства неверны: ") +
-           QStringList{part("день недели", r.weekday, 6), part("час", r.hour, 23),
-                       part("минута", r.minute, 59), part("секунда", r.second, 59)}
-               .join(QStringLiteral(", "));
+    return "часы устройства неверны: " + part("день недели", r.weekday, 6) + ", " +
+           part("час", r.hour, 23) + ", " + part("минута", r.minute, 59) + ", " +
+           part("секунда", r.second, 59);
 }
 
-void writeImage(SerialLink& link, const image::Image& image, const Progress& progress,
-                int* resent) {
+void writeImage(Link& link, const image::Image& image, const Progress& progress, int* resent) {
     int resends = 0;
     int& counted = resent ? *resent : resends;
     counted = 0;
@@ -223,9 +203,9 @@ void writeImage(SerialLink& link, const image::Image& image, const Progress& pro
     bool sent = false; // "W" has gone out: the device is inside its write command
     // A byte left over must never pass for the echo of byte 0.
     if (!beginCommand(link))
-        throw TransferError(notAnswering());
+        throw TransferError(kNotAnswering);
     try {
-        QByteArray lead = oneByte(kImageWrite);
+        Bytes lead = oneByte(kImageWrite);
         for (int position = 0; position < kImageSize; ++position) {
             sendConfirmed(link, position, char(image[std::size_t(position)]), lead, answered, sent,
                           counted);
@@ -236,30 +216,31 @@ void writeImage(SerialLink& link, const image::Image& image, const Progress& pro
     } catch (const TransferError& error) {
         if (!answered)
             throw;
-        throw TransferError(stoppedInsideWrite(error.message()));
+        throw TransferError(stoppedInsideWrite(error.what()));
     } catch (const LinkError& error) {
         // An interrupt after "W" went out leaves the device inside its write command, though
         // it may not have answered yet.
         const bool begun = answered || (sent && error.kind() == LinkError::Kind::Interrupted);
         if (!begun)
             throw;
-        throw LinkError(error.kind(), stoppedInsideWrite(error.message()));
+        throw LinkError(error.kind(), stoppedInsideWrite(error.what()));
     }
 }
 
-image::Image readImage(SerialLink& link, const Progress& progress) {
+image::Image readImage(Link& link, const Progress& progress) {
     if (!beginCommand(link))
-        throw TransferError(notAnswering());
+        throw TransferError(kNotAnswering);
     link.write(oneByte(kImageRead));
-    const QByteArray answer = answerOf(link, kImageSize, progress);
-    if (answer.isEmpty())
-        throw TransferError(QStringLiteral("Устройство не ответило на команду чтения."));
-    if (answer.size() < kImageSize)
-        throw TransferError(
-            QStringLiteral("Получено %1 из %2 байт.").arg(answer.size()).arg(kImageSize));
+    const Bytes answer = answerOf(link, kImageSize, progress);
+    if (answer.empty())
+        throw TransferError("Устройство не ответило на команду чтения.");
+    if (int(answer.size()) < kImageSize)
+        throw TransferError("Получено " + number(int(answer.size())) + " из " + number(kImageSize) +
+                            " байт.");
     requireEnd(link, kImageSize);
     image::Image image{};
-    std::copy(answer.begin(), answer.end(), image.begin());
+    std::transform(answer.begin(), answer.end(), image.begin(),
+                   [](char byte) { return std::uint8_t(byte); });
     return image;
 }
 

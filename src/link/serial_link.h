@@ -1,121 +1,43 @@
 #pragma once
 
-#include "link/protocol.h"
-#include "link/traffic.h"
+#include "link/device.h"
+#include "link/link.h"
 
-#include <QByteArray>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QString>
 
-#include <atomic>
-#include <memory>
-#include <stdexcept>
+#include <functional>
 
-// POSIX declares a function ::link (<unistd.h>), so the layer's namespace cannot be a
-// global "link"; every layer lives under programmer:: for the same scheme.
 namespace programmer::link {
 
-class SerialPort;
-
-// A failure of the port itself. A timeout is never a LinkError.
-class LinkError : public std::runtime_error {
-public:
-    enum class Kind {
-        Open,         // the port could not be opened or set up
-        Disconnected, // the device or its adapter went away while in use
-        Port,         // any other failure of the port while in use
-        Interrupted,  // the stop flag was raised (the command-line tool got a signal)
-    };
-    LinkError(Kind kind, const QString& message);
-    Kind kind() const { return m_kind; }
-    // The whole message; it names the port.
-    QString message() const;
-
-private:
-    Kind m_kind;
-};
-
-// Why a port could not be opened, in plain words with the remedy where there is one: no
-// such port, permission denied (the group to join), in use by another program. `error` is
-// what the system's port reported (on Linux QSerialPort::SerialPortError, on Windows the
-// system error code) and `systemText` its text.
-QString openFailureReason(const QString& path, int error, const QString& systemText);
-
-// Blocking serial link at 9600 baud, 8N1, no flow control, DTR and RTS not raised,
-// opened for exclusive use. Every wait is bounded; the waits are those of protocol.h.
-// One link is used by one thread at a time.
-class SerialLink {
+// The link over the system's serial port, named as the operator names it: a system name
+// ("ttyUSB0", "COM5") or a path.
+class SerialLink : public Link {
 public:
     SerialLink();
-    ~SerialLink();
-    SerialLink(const SerialLink&) = delete;
-    SerialLink& operator=(const SerialLink&) = delete;
 
-    // Name of the port that open() opens: a system name ("ttyUSB0", "COM5") or a path. Changing
-    // it while open closes the port and opens the new one (throws LinkError when that
-    // fails; the port is then closed). Setting the same name again changes nothing.
-    QString portName() const;
+    // Name of the port that open() opens. Changing it while open closes the port and opens
+    // the new one (throws LinkError when that fails; the port is then closed). Setting the
+    // same name again changes nothing.
+    QString portName() const { return m_name; }
     void setPortName(const QString& name);
     // The port of the port name as messages show it (ports.h): "/dev/ttyUSB0", "COM5".
     QString portPath() const;
 
-    void open();  // throws LinkError; the port stays closed on failure
-    void close(); // does nothing when closed
-    bool isOpen() const;
-    // Whether the driver granted low latency at the last open (see platform.h).
-    bool lowLatency() const { return m_lowLatency; }
-
-    // Every byte in and out goes to `tap` as well (not owned; nullptr: none).
-    void setTap(TrafficTap* tap) { m_tap = tap; }
-    TrafficTap* tap() const { return m_tap; }
-    // Every read, write and wait looks at `flag` (not owned; nullptr: none) and, once it is
-    // set, stops at the next byte with LinkError::Kind::Interrupted; nothing more is sent.
-    void setStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
-
-    // Sends the bytes; they must have left within protocol::writeWait. Bytes still queued
-    // at that deadline are dropped and the write fails. Throws LinkError on port failure.
-    void write(const QByteArray& bytes);
-    // Returns up to `count` bytes: waits until they have arrived or `waitMs` (by default
-    // protocol::readWait(count)) has passed; the deadline holds however much the device
-    // sends. Throws LinkError on port failure only.
-    QByteArray read(int count);
-    QByteArray read(int count, int waitMs);
-    // Drains the input until the line has been quiet for protocol::kQuietGuard since the
-    // last byte heard, showing the drained bytes to the tap as discarded. False when the line
-    // has not gone quiet within protocol::kQuietLimit: the device sends without being asked.
-    // Bytes already written are never dropped: each write is a whole command that the device
-    // must see.
-    bool purge();
-    // After the last expected byte of an answer: true when no further byte arrives before
-    // the line has been quiet for protocol::kQuietGuard; the link is then in step. A byte
-    // that does arrive is taken (the tap sees it) and the answer must be refused.
-    bool answerEnded();
-    // Whether the device is known to have finished answering: its last answer was taken
-    // whole and the line stayed quiet after it (answerEnded). False after an open and after
-    // any answer given up, cut short or interrupted; see protocol::kStepAttempts.
-    bool inStep() const { return m_inStep; }
-
 private:
-    void requireOpen() const;
-    double elapsedMs() const;
-    void tapBytes(Direction direction, const QByteArray& bytes);
-    QByteArray receive(int count, const QDeadlineTimer& deadline);
-    bool waitForInput(const QDeadlineTimer& deadline);
-    void throwIfStopped();
-    void heard(const QByteArray& bytes);
-    void loseStep();
-
-    std::unique_ptr<SerialPort> m_port;
     QString m_name;
-    TrafficTap* m_tap = nullptr;
-    QElapsedTimer m_openedAt;
-    bool m_lowLatency = false;
-    const std::atomic<bool>* m_stop = nullptr;
-    // When a byte was last heard, in ms since the open; the line is quiet once
-    // protocol::kQuietGuard has passed since then.
-    double m_heardAt = -protocol::kQuietGuard;
-    bool m_inStep = false;
 };
+
+// The computer's clock as the window and the command-line tool read it.
+using Clock = std::function<QDateTime()>;
+// The clock bytes for a local time: weekday counted from Monday 0 to Sunday 6, hour,
+// minute, second; milliseconds are dropped.
+ClockReading clockReadingOf(const QDateTime& time);
+// setClock with the time `now` gives after "T" was sent.
+bool setClock(Link& link, const Clock& now);
+
+// A message of the link layer (LinkError, TransferError: UTF-8) as the window and the
+// command-line tool show it.
+QString messageOf(const std::exception& error);
 
 } // namespace programmer::link

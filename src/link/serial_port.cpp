@@ -1,21 +1,6 @@
 #include "link/serial_port.h"
 
-#include "link/serial_link.h"
-
 namespace programmer::link {
-
-LinkError openError(const QString& reason) {
-    return LinkError(LinkError::Kind::Open,
-                     QStringLiteral("Не удалось открыть порт: %1").arg(reason));
-}
-
-LinkError portError(const QString& path, bool gone, const QString& systemText) {
-    if (gone)
-        return LinkError(LinkError::Kind::Disconnected,
-                         QStringLiteral("Порт %1: устройство отключено").arg(path));
-    return LinkError(LinkError::Kind::Port,
-                     QStringLiteral("Ошибка порта %1: %2").arg(path, systemText));
-}
 
 QString missingPortReason(const QString& path) {
     return QStringLiteral("нет такого порта (%1)").arg(path);

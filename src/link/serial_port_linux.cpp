@@ -1,12 +1,14 @@
 #include "link/serial_port.h"
 
 #include "file/system_error.h"
+#include "link/link.h"
 #include "link/platform_linux.h"
-#include "link/serial_link.h"
 
 #include <QSerialPort>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace programmer::link {
 
@@ -67,7 +69,8 @@ SerialPort::SerialPort() : m_state(std::make_unique<State>()) {
 
 SerialPort::~SerialPort() = default;
 
-void SerialPort::open(const QString& path) {
+void SerialPort::open(const std::string& utf8Path) {
+    const QString path = QString::fromStdString(utf8Path);
     QSerialPort& port = m_state->port;
     m_state->path = path;
     port.setPortName(path);
@@ -107,8 +110,8 @@ bool SerialPort::isOpen() const {
     return m_state->port.isOpen();
 }
 
-QString SerialPort::requestLowLatency() {
-    return platform::requestLowLatency(int(m_state->port.handle()));
+std::string SerialPort::requestLowLatency() {
+    return platform::requestLowLatency(int(m_state->port.handle())).toStdString();
 }
 
 bool SerialPort::waitForInput(int ms) {
@@ -118,21 +121,23 @@ bool SerialPort::waitForInput(int ms) {
     return false;
 }
 
-QByteArray SerialPort::read(qint64 max) {
-    return m_state->port.bytesAvailable() > 0 ? m_state->port.read(max) : QByteArray();
+Bytes SerialPort::read(std::size_t max) {
+    if (m_state->port.bytesAvailable() <= 0)
+        return {};
+    return m_state->port.read(qint64(std::min<std::size_t>(max, INT32_MAX))).toStdString();
 }
 
-QByteArray SerialPort::readAll() {
-    return m_state->port.bytesAvailable() > 0 ? m_state->port.readAll() : QByteArray();
+Bytes SerialPort::readAll() {
+    return m_state->port.bytesAvailable() > 0 ? m_state->port.readAll().toStdString() : Bytes();
 }
 
-void SerialPort::write(const QByteArray& bytes) {
-    if (m_state->port.write(bytes) != bytes.size())
+void SerialPort::write(const Bytes& bytes) {
+    if (m_state->port.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         m_state->fail();
 }
 
-qint64 SerialPort::bytesToWrite() const {
-    return m_state->port.bytesToWrite();
+std::size_t SerialPort::bytesToWrite() const {
+    return std::size_t(m_state->port.bytesToWrite());
 }
 
 bool SerialPort::waitForBytesWritten(int ms) {

@@ -1,11 +1,12 @@
 #include "link/serial_port.h"
 
+#include "link/link.h"
 #include "link/platform_windows.h"
-#include "link/serial_link.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace programmer::link {
 
@@ -113,7 +114,8 @@ SerialPort::~SerialPort() {
     close();
 }
 
-void SerialPort::open(const QString& path) {
+void SerialPort::open(const std::string& utf8Path) {
+    const QString path = QString::fromStdString(utf8Path);
     close();
     m_state->path = path;
     // Share mode 0: no other program can open the port while it is ours.
@@ -181,8 +183,8 @@ bool SerialPort::isOpen() const {
 
 // The Windows drivers keep such a setting (an FTDI adapter's latency timer) in their own
 // registry parameters, which only an administrator changes and the driver reads at start.
-QString SerialPort::requestLowLatency() {
-    return QStringLiteral("недоступно в этой системе");
+std::string SerialPort::requestLowLatency() {
+    return "недоступно в этой системе";
 }
 
 bool SerialPort::waitForInput(int ms) {
@@ -195,28 +197,29 @@ bool SerialPort::waitForInput(int ms) {
     return !m_state->input.isEmpty();
 }
 
-QByteArray SerialPort::read(qint64 max) {
+Bytes SerialPort::read(std::size_t max) {
     State& state = *m_state;
-    if (state.input.size() < max)
-        state.takeHeld(DWORD(std::min<qint64>(max - state.input.size(), kQueueBytes)));
-    const QByteArray bytes = state.input.left(max);
+    const qint64 wanted = qint64(std::min<std::size_t>(max, INT32_MAX));
+    if (state.input.size() < wanted)
+        state.takeHeld(DWORD(std::min<qint64>(wanted - state.input.size(), kQueueBytes)));
+    const QByteArray bytes = state.input.left(wanted);
     state.input.remove(0, bytes.size());
-    return bytes;
+    return bytes.toStdString();
 }
 
-QByteArray SerialPort::readAll() {
+Bytes SerialPort::readAll() {
     m_state->takeHeld(kQueueBytes);
     QByteArray bytes;
     bytes.swap(m_state->input);
-    return bytes;
+    return bytes.toStdString();
 }
 
-void SerialPort::write(const QByteArray& bytes) {
-    m_state->output += bytes;
+void SerialPort::write(const Bytes& bytes) {
+    m_state->output.append(bytes.data(), qsizetype(bytes.size()));
 }
 
-qint64 SerialPort::bytesToWrite() const {
-    return m_state->output.size();
+std::size_t SerialPort::bytesToWrite() const {
+    return std::size_t(m_state->output.size());
 }
 
 // The driver completes the call when it has taken the bytes, or at the timeout with those

@@ -6,7 +6,7 @@
 
 #include "app/port_selector.h"
 #include "link/serial_link.h"
-#include "link/traffic.h"
+#include "link/trace_file.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -263,9 +263,9 @@ void TestMainWindow::guardShowsEscapedErrors() {
     const bool completed = app::guarded(seams, nullptr, [&] {
         switch (kind) {
         case 0:
-            throw link::LinkError(link::LinkError::Kind::Port, message);
+            throw link::LinkError(link::LinkError::Kind::Port, message.toStdString());
         case 1:
-            throw link::TransferError(message);
+            throw link::TransferError(message.toStdString());
         case 2:
             throw std::runtime_error(message.toStdString());
         case 3:

@@ -88,9 +88,9 @@ private slots:
             try {
                 done = runs(Command(command), device);
             } catch (const TransferError& failure) {
-                error = failure.message();
+                error = link::messageOf(failure);
             } catch (const LinkError& failure) {
-                error = failure.message();
+                error = link::messageOf(failure);
             }
             QVERIFY2(!error,
                      qPrintable(

@@ -120,7 +120,7 @@ void TestDeviceCommands::queryClockShowsDeviceClock() {
     VERIFY_STARTED(device);
     const auto reading = queryClock(device.link);
     QVERIFY(reading.has_value());
-    QCOMPARE(formatClock(*reading), shown);
+    QCOMPARE(QString::fromStdString(formatClock(*reading)), shown);
 }
 
 void TestDeviceCommands::queryClockNeedsFourBytes_data() {
@@ -156,7 +156,7 @@ void TestDeviceCommands::clockCommandsIgnoreStaleBytes() {
     if (query) {
         const auto reading = queryClock(device.link);
         QVERIFY(reading.has_value());
-        QCOMPARE(formatClock(*reading), QStringLiteral("Чт,4:5:6"));
+        QCOMPARE(formatClock(*reading), std::string("Чт,4:5:6"));
     } else {
         QVERIFY(setClock(device.link, [] { return QDateTime(QDate(2024, 6, 3), QTime(1, 2, 3)); }));
     }

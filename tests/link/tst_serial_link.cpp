@@ -1,6 +1,7 @@
 #include "support/connected_device.h"
 
 #include "link/ports.h"
+#include "link/serial_port.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,7 +52,7 @@ void TestSerialLink::opensExchangesAndCloses() {
         link.open();
         QVERIFY(link.isOpen());
         link.write("V");
-        QCOMPARE(link.read(1), QByteArray("V"));
+        QCOMPARE(link.read(1), link::Bytes("V"));
         link.close();
         QVERIFY(!link.isOpen());
         link.close();
@@ -132,7 +133,7 @@ void TestSerialLink::readOfSilentDeviceIsBounded() {
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(device.link.read(count), QByteArray());
+    QCOMPARE(device.link.read(count), link::Bytes());
     QVERIFY2(timer.elapsed() >= timeoutMs - 2, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
@@ -143,7 +144,7 @@ void TestSerialLink::readCollectsAnAnswerArrivingByteByByte() {
         {QStringLiteral("--pace"), QStringLiteral("--clock"), QStringLiteral("1,2,3,4")});
     VERIFY_STARTED(device);
     device.link.write("t");
-    QCOMPARE(device.link.read(4), QByteArray("\x01\x02\x03\x04", 4));
+    QCOMPARE(device.link.read(4), link::Bytes("\x01\x02\x03\x04", 4));
 }
 
 void TestSerialLink::purgeDiscardsReceivedBytes_data() {
@@ -164,7 +165,7 @@ void TestSerialLink::purgeDiscardsReceivedBytes() {
         QVERIFY(device.emulator.waitForReceived(2));
     }
     device.link.purge();
-    QCOMPARE(device.link.read(1), QByteArray());
+    QCOMPARE(device.link.read(1), link::Bytes());
 }
 
 // A purge right after a write must not take back what the device has not read yet.
@@ -173,7 +174,7 @@ void TestSerialLink::purgeKeepsBytesAlreadyWritten() {
     VERIFY_STARTED(device);
     const QByteArray sent("W\x01N\x02N");
     for (int round = 0; round < 20; ++round) {
-        device.link.write(sent);
+        device.link.write(sent.toStdString());
         device.link.purge();
     }
     QVERIFY(device.emulator.waitForReceived(int(20 * sent.size())));

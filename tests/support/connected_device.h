@@ -23,7 +23,7 @@ struct ConnectedDevice {
         try {
             link.open();
         } catch (const link::LinkError& error) {
-            m_openError = error.message();
+            m_openError = link::messageOf(error);
         }
     }
 
@@ -47,7 +47,7 @@ template <typename E, typename F> std::optional<QString> errorOf(F&& action) {
     try {
         action();
     } catch (const E& error) {
-        return error.message();
+        return link::messageOf(error);
     }
     return std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "link/traffic.h"
+#include "link/trace_file.h"
 
 #include "file/file_access.h"
 #include "file/native_path.h"
@@ -39,12 +39,12 @@ QByteArray TraceFile::format(double ms, Direction direction, const QByteArray& c
     return timestamp(ms) + ' ' + marker(direction) + ' ' + chunk.toHex(' ').toUpper();
 }
 
-void TraceFile::bytes(double ms, Direction direction, const QByteArray& chunk) {
-    append(format(ms, direction, chunk));
+void TraceFile::bytes(double ms, Direction direction, const Bytes& chunk) {
+    append(format(ms, direction, QByteArray::fromStdString(chunk)));
 }
 
-void TraceFile::note(double ms, const QString& text) {
-    append(timestamp(ms) + " # " + text.toUtf8());
+void TraceFile::note(double ms, const std::string& text) {
+    append(timestamp(ms) + " # " + QByteArray::fromStdString(text));
 }
 
 // One write per line, so that the file is whole up to the last line even when the

@@ -1,0 +1,222 @@
+#include "link/link.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace programmer::link {
+
+// A point in time that a wait must not pass, with the time left to it in whole milliseconds.
+class Deadline {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit Deadline(long long ms) : m_at(Clock::now() + std::chrono::milliseconds(ms)) {}
+    bool hasExpired() const { return Clock::now() >= m_at; }
+    // Rounded up, so that a wait for the time left does not end just short of the deadline.
+    long long remainingMs() const {
+        const auto left = m_at - Clock::now();
+        if (left <= Clock::duration::zero())
+            return 0;
+        return std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    }
+    friend bool operator<(const Deadline& a, const Deadline& b) { return a.m_at < b.m_at; }
+
+private:
+    Clock::time_point m_at;
+};
+
+LinkError::LinkError(Kind kind, const std::string& message)
+    : std::runtime_error(message), m_kind(kind) {}
+
+LinkError openError(const std::string& reason) {
+    return LinkError(LinkError::Kind::Open, "Не удалось открыть порт: " + reason);
+}
+
+LinkError portError(const std::string& path, bool gone, const std::string& systemText) {
+    if (gone)
+        return LinkError(LinkError::Kind::Disconnected, "Порт " + path + ": устройство отключено");
+    return LinkError(LinkError::Kind::Port, "Ошибка порта " + path + ": " + systemText);
+}
+
+Link::Link(std::unique_ptr<Port> port) : m_port(std::move(port)) {}
+
+Link::~Link() = default;
+
+void Link::setPath(const std::string& path) {
+    if (path == m_path)
+        return;
+    m_path = path;
+    if (isOpen()) {
+        close();
+        open();
+    }
+}
+
+void Link::open() {
+    if (isOpen())
+        return;
+    m_port->open(m_path);
+    m_openedAt = std::chrono::steady_clock::now();
+    // Whatever was on the line before is unknown: what the system holds is drained by the
+    // first command, and what is still on its way is found by the step check before it.
+    m_heardAt = -protocol::kQuietGuard;
+    m_inStep = false;
+    const std::string refused = m_port->requestLowLatency();
+    m_lowLatency = refused.empty();
+    if (m_tap)
+        m_tap->note(elapsedMs(), "порт " + m_path + " открыт; малая задержка: " +
+                                     (m_lowLatency ? "включена" : "нет (" + refused + ")"));
+}
+
+void Link::close() {
+    if (m_port->isOpen()) {
+        m_port->close();
+        if (m_tap)
+            m_tap->note(elapsedMs(), "порт " + m_path + " закрыт");
+    }
+}
+
+bool Link::isOpen() const {
+    return m_port->isOpen();
+}
+
+void Link::requireOpen() const {
+    if (!m_port->isOpen())
+        throw LinkError(LinkError::Kind::Port, "Порт " + m_path + " не открыт");
+}
+
+double Link::elapsedMs() const {
+    if (m_openedAt == std::chrono::steady_clock::time_point{})
+        return 0.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_openedAt)
+        .count();
+}
+
+void Link::tapBytes(Direction direction, const Bytes& bytes) {
+    if (m_tap && !bytes.empty())
+        m_tap->bytes(elapsedMs(), direction, bytes);
+}
+
+void Link::throwIfStopped() {
+    if (!m_stop || !m_stop->load())
+        return;
+    // Nothing more goes out, and what comes in later belongs to no command of ours.
+    m_port->dropOutput();
+    loseStep();
+    if (m_tap)
+        m_tap->note(elapsedMs(), "обмен прерван");
+    throw LinkError(LinkError::Kind::Interrupted, "Порт " + m_path + ": обмен прерван");
+}
+
+void Link::heard(const Bytes& bytes) {
+    if (!bytes.empty())
+        m_heardAt = elapsedMs();
+}
+
+// An answer was given up, cut short or overrun: the rest of it may still come, after any
+// pause.
+void Link::loseStep() {
+    m_inStep = false;
+}
+
+// Waits for input until the deadline, in slices short enough to see the stop flag; with
+// the deadline passed, only takes in what the system holds. True when input came.
+bool Link::waitForInput(const Deadline& deadline) {
+    long long wait = deadline.remainingMs();
+    if (m_stop)
+        wait = std::min<long long>(wait, protocol::kStopPoll);
+    return m_port->waitForInput(int(wait));
+}
+
+void Link::write(const Bytes& bytes) {
+    requireOpen();
+    throwIfStopped();
+    tapBytes(Direction::ToDevice, bytes);
+    m_port->write(bytes);
+    const Deadline deadline(protocol::writeWait(int(bytes.size())));
+    while (m_port->bytesToWrite() > 0) {
+        throwIfStopped();
+        if (deadline.hasExpired()) {
+            // The device cannot take them (a stalled adapter): what would leave later
+            // would arrive in the middle of some later exchange.
+            const std::size_t queued = m_port->bytesToWrite();
+            m_port->dropOutput();
+            loseStep();
+            throw LinkError(LinkError::Kind::Port, "Порт " + m_path + ": " +
+                                                       std::to_string(queued) +
+                                                       " байт не ушли за отведённое время");
+        }
+        long long wait = deadline.remainingMs();
+        if (m_stop)
+            wait = std::min<long long>(wait, protocol::kStopPoll);
+        m_port->waitForBytesWritten(int(wait));
+    }
+}
+
+Bytes Link::read(int count) {
+    return read(count, protocol::readWait(count));
+}
+
+Bytes Link::read(int count, int waitMs) {
+    requireOpen();
+    const Bytes bytes = receive(count, Deadline(waitMs));
+    if (int(bytes.size()) < count)
+        loseStep();
+    return bytes;
+}
+
+// Up to `count` bytes by the deadline; the deadline holds however much the device sends.
+// A wait for input returns after the first chunk, so the loop runs until the count or the
+// deadline, and once past the deadline takes in what the system already holds; running
+// out of time is not a failure.
+Bytes Link::receive(int count, const Deadline& deadline) {
+    Bytes bytes;
+    for (bool last = false;;) {
+        throwIfStopped();
+        const Bytes chunk = m_port->read(std::size_t(count) - bytes.size());
+        tapBytes(Direction::FromDevice, chunk);
+        heard(chunk);
+        bytes += chunk;
+        if (int(bytes.size()) >= count || last)
+            break;
+        last = deadline.hasExpired();
+        waitForInput(deadline);
+    }
+    return bytes;
+}
+
+bool Link::purge() {
+    requireOpen();
+    // Only the receiving side: what write() handed over is a whole command that the device
+    // must see. Flushing the sending side too would drop a command's last bytes still on
+    // their way (the final "N" of an image write followed at once by a read). What arrives
+    // is fetched, so that a trace shows what was dropped.
+    const Deadline limit(protocol::kQuietLimit);
+    while (true) {
+        throwIfStopped();
+        m_port->waitForInput(0); // what the system holds already
+        const Bytes drained = m_port->readAll();
+        tapBytes(Direction::Discarded, drained);
+        heard(drained);
+        const double quietFor = elapsedMs() - m_heardAt;
+        if (quietFor >= protocol::kQuietGuard)
+            return true;
+        if (limit.hasExpired())
+            return false;
+        const Deadline quietAt((long long)std::ceil(protocol::kQuietGuard - quietFor));
+        waitForInput(std::min(quietAt, limit));
+    }
+}
+
+bool Link::answerEnded() {
+    requireOpen();
+    const double quietFor = elapsedMs() - m_heardAt;
+    const long long left = (long long)std::ceil(std::max(0.0, protocol::kQuietGuard - quietFor));
+    if (receive(1, Deadline(left)).empty()) {
+        m_inStep = true;
+        return true;
+    }
+    loseStep();
+    return false;
+}
+
+} // namespace programmer::link

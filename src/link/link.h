@@ -1,0 +1,119 @@
+#pragma once
+
+#include "link/port.h"
+#include "link/protocol.h"
+#include "link/traffic.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// POSIX declares a function ::link (<unistd.h>), so the layer's namespace cannot be a
+// global "link"; every layer lives under programmer:: for the same scheme.
+namespace programmer::link {
+
+class Deadline;
+
+// A failure of the port itself. A timeout is never a LinkError. The message (what(), UTF-8)
+// names the port.
+class LinkError : public std::runtime_error {
+public:
+    enum class Kind {
+        Open,         // the port could not be opened or set up
+        Disconnected, // the device or its adapter went away while in use
+        Port,         // any other failure of the port while in use
+        Interrupted,  // the stop flag was raised (the command-line tool got a signal)
+    };
+    LinkError(Kind kind, const std::string& message);
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// The errors every port throws, with the same words on every system and in the browser.
+// "Не удалось открыть порт: <reason>".
+LinkError openError(const std::string& reason);
+// The port at `path` failed while in use: `gone` when the device or its adapter went away
+// (then the system's text is left out: it is often a leftover of an earlier call),
+// otherwise the system's text.
+LinkError portError(const std::string& path, bool gone, const std::string& systemText);
+
+// Blocking link to the device over a Port: every wait is bounded, and the waits are those of
+// protocol.h. Plain C++, so that the window, the command-line tool and the page in the
+// browser run the same commands with the same guards. One link is used by one thread at a
+// time.
+class Link {
+public:
+    explicit Link(std::unique_ptr<Port> port);
+    virtual ~Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    // The port that open() opens, as messages show it ("/dev/ttyUSB0", "COM5"). Changing it
+    // while open closes the port and opens the new one (throws LinkError when that fails;
+    // the port is then closed). Setting the same path again changes nothing.
+    const std::string& path() const { return m_path; }
+    void setPath(const std::string& path);
+
+    void open();  // throws LinkError; the port stays closed on failure
+    void close(); // does nothing when closed
+    bool isOpen() const;
+    // Whether the driver granted low latency at the last open.
+    bool lowLatency() const { return m_lowLatency; }
+
+    // Every byte in and out goes to `tap` as well (not owned; nullptr: none).
+    void setTap(TrafficTap* tap) { m_tap = tap; }
+    TrafficTap* tap() const { return m_tap; }
+    // Every read, write and wait looks at `flag` (not owned; nullptr: none) and, once it is
+    // set, stops at the next byte with LinkError::Kind::Interrupted; nothing more is sent.
+    void setStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
+
+    // Sends the bytes; they must have left within protocol::writeWait. Bytes still queued
+    // at that deadline are dropped and the write fails. Throws LinkError on port failure.
+    void write(const Bytes& bytes);
+    // Returns up to `count` bytes: waits until they have arrived or `waitMs` (by default
+    // protocol::readWait(count)) has passed; the deadline holds however much the device
+    // sends. Throws LinkError on port failure only.
+    Bytes read(int count);
+    Bytes read(int count, int waitMs);
+    // Drains the input until the line has been quiet for protocol::kQuietGuard since the
+    // last byte heard, showing the drained bytes to the tap as discarded. False when the line
+    // has not gone quiet within protocol::kQuietLimit: the device sends without being asked.
+    // Bytes already written are never dropped: each write is a whole command that the device
+    // must see.
+    bool purge();
+    // After the last expected byte of an answer: true when no further byte arrives before
+    // the line has been quiet for protocol::kQuietGuard; the link is then in step. A byte
+    // that does arrive is taken (the tap sees it) and the answer must be refused.
+    bool answerEnded();
+    // Whether the device is known to have finished answering: its last answer was taken
+    // whole and the line stayed quiet after it (answerEnded). False after an open and after
+    // any answer given up, cut short or interrupted; see protocol::kStepAttempts.
+    bool inStep() const { return m_inStep; }
+
+private:
+    void requireOpen() const;
+    double elapsedMs() const;
+    void tapBytes(Direction direction, const Bytes& bytes);
+    Bytes receive(int count, const Deadline& deadline);
+    bool waitForInput(const Deadline& deadline);
+    void throwIfStopped();
+    void heard(const Bytes& bytes);
+    void loseStep();
+
+    std::unique_ptr<Port> m_port;
+    std::string m_path;
+    TrafficTap* m_tap = nullptr;
+    std::chrono::steady_clock::time_point m_openedAt{};
+    bool m_lowLatency = false;
+    const std::atomic<bool>* m_stop = nullptr;
+    // When a byte was last heard, in ms since the open; the line is quiet once
+    // protocol::kQuietGuard has passed since then.
+    double m_heardAt = -protocol::kQuietGuard;
+    bool m_inStep = false;
+};
+
+} // namespace programmer::link
