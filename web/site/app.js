@@ -470,11 +470,17 @@ function linkCommands(module, { confirmedImage, showForm }) {
     let port = null;
     let running = false;
 
+    // While a command is suspended, this emscripten's ccall takes any other call for the
+    // resumption of the suspended one and hands that one's result to it, leaving the command
+    // unanswered; the stop goes to the export itself (cwrap gives it as it is: no arguments,
+    // no result to convert). Nothing else calls the core while a command runs: the form is
+    // locked.
+    const stop = module.cwrap("link_stop", null, []);
     module.onLinkByte = () => { bar.value += 1; };
     document.addEventListener("keydown", (event) => {
         if (running && event.key === "Escape") {
             event.preventDefault();
-            module.ccall("link_stop", null, [], []);
+            stop();
         }
     });
     // Leaving the page in the middle of a write would leave the device half written.

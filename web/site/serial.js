@@ -110,6 +110,11 @@ class WebSerialLink {
         return bytes;
     }
 
+    // The number of bytes buffered, without waiting.
+    available() {
+        return this.#buffered;
+    }
+
     // True as soon as bytes are buffered; false after `ms` without any, or when the port
     // has failed or closed.
     waitForInput(ms) {

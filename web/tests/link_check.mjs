@@ -10,7 +10,7 @@ import { startNative } from "./native.mjs";
 import { startRelay } from "./relay.mjs";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -145,8 +145,10 @@ try {
     // ---- The page's commands -------------------------------------------------------------
     const coreHasLink = await page.evaluate(`typeof programmer.core.module._link_connect === "function"`);
     if (!coreHasLink) {
-        const source = readFileSync(path.join(here, "../core/form_api.h"), "utf8");
-        assert.ok(!source.includes("link_connect"), "the core declares link_connect, yet the page's core lacks it");
+        const core = path.join(here, "../core");
+        const declared = readdirSync(core).some((name) =>
+            readFileSync(path.join(core, name), "utf8").includes("link_connect"));
+        assert.ok(!declared, "web/core declares link_connect, yet the page's core lacks it");
         console.log("link: the page's core has no link yet: the page's commands are not checked");
     } else {
         await checkCommands();
@@ -221,11 +223,12 @@ async function checkCommands() {
     assert.deepEqual(await page.evaluate(`act.buttons()`), disconnected);
     device.stop();
 
-    // A silent device: the probe and a read fail with the core's words; nothing stays locked.
+    // A silent device: the port opens, as in the window (the probe's silence is not an
+    // error of the connect); a read fails with the core's words; nothing stays locked.
     device = await startEmulator("--silent");
     await open();
     const probe = await connect();
-    assert.notEqual(probe.text, "Подключено");
+    assert.equal(probe.text, "Подключено");
     await page.evaluate(`act.click("Read")`);
     const silent = await box();
     assert.ok(silent.text.length > 0);
@@ -233,7 +236,7 @@ async function checkCommands() {
     assert.equal(await page.evaluate(`act.locked()`), false);
     assert.equal(await page.evaluate(`document.getElementById("ProgressBar1").value`), 0);
     assert.deepEqual(await values(), table.map((row) => row.value), "a failed read changed the form");
-    step(`a silent device: connect "${probe.text}", read "${silent.text}"`);
+    step(`a silent device: read "${silent.text}" (status "${(await page.evaluate(`act.status()`)).text}")`);
     device.stop();
 
     // At the line rate: the time of a read and a write from the click to "Готово", then a
