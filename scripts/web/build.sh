@@ -4,7 +4,7 @@
 # icon, and the service worker with the list of the site's files.
 # Usage: scripts/web/build.sh [NATIVE-BUILD]   (the native build that holds the window,
 # default `build`, configured as a release build when there is none; its programmer and
-# web-core-native are built when missing)
+# web-core-native, and the device emulator the link check talks to, are built when missing)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}
@@ -19,13 +19,14 @@ if [[ ! -f $native/CMakeCache.txt ]]; then
     scripts/ensure-deps.sh
     cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-if [[ ! -x $native/src/app/programmer || ! -x $native/web/web-core-native ]]; then
-    cmake --build "$native" -j2 --target programmer web-core-native
+if [[ ! -x $native/src/app/programmer || ! -x $native/web/web-core-native ||
+    ! -x $native/tools/device_emulator/device-emulator ]]; then
+    cmake --build "$native" -j2 --target programmer web-core-native device-emulator
 fi
 
 mkdir -p "$site"
 scripts/web/build-core.sh "$site" build-web/obj
-cp web/site/index.html web/site/app.js web/site/style.css web/site/manifest.webmanifest "$site/"
+cp web/site/index.html web/site/app.js web/site/serial.js web/site/style.css web/site/manifest.webmanifest "$site/"
 cp packaging/ru.programmator.Programmer.svg "$site/icon.svg"
 
 # The window writes its own layout; the sanitizer build's leak check has nothing to say here.
@@ -33,7 +34,7 @@ QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
     "$native/src/app/programmer" --export-layout "$site/layout.json"
 
 # The service worker caches exactly these files, under a version that changes with them.
-files=(./ index.html app.js style.css core.js core.wasm layout.json manifest.webmanifest icon.svg)
+files=(./ index.html app.js serial.js style.css core.js core.wasm layout.json manifest.webmanifest icon.svg)
 version=$(cd "$site" && cat "${files[@]:1}" | sha256sum | cut -c1-16)
 list=$(printf '"%s",' "${files[@]}")
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${list%,}]|" web/site/sw.js >"$site/sw.js"

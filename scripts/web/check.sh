@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the page and checks it: the WebAssembly core against the native one in Node (the
 # same image for random forms, the same form for random images), then the page in headless
-# Chromium. Installs Debian's emscripten and chromium when they are missing.
+# Chromium, then the page's serial link against the device emulator through a WebSocket
+# relay. Installs Debian's emscripten and chromium when they are missing.
 # Usage: scripts/web/check.sh [NATIVE-BUILD] [SCREENSHOT.png]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,3 +21,4 @@ scripts/web/build.sh "$native"
 helper=$native/web/web-core-native
 node web/tests/core_check.mjs build-web/site "$helper" 300
 node web/tests/page_check.mjs build-web/site "$helper" $screenshot
+node web/tests/link_check.mjs build-web/site "$helper" "$native/tools/device_emulator/device-emulator"

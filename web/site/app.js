@@ -45,6 +45,7 @@ function bindCore(module) {
         settingsLimit: fn("form_settings_limit", "number", [])(),
         tooLargeReason: text("form_too_large_reason"),
         saveFailed: text("form_save_failed", ["string", "string"]),
+        module,
     };
 }
 
@@ -438,10 +439,7 @@ function startForm(core, layout) {
         Save: () => save().catch((error) => showError(error.message)),
         Load: () => fileInput.click(),
     };
-    const serialNote = serialAvailability();
-    for (const name of ["Connect", "Disconnect", "TimeSync", "Button1", "Write", "Read"])
-        commands[name] = () => setStatus("Связь с устройством из браузера пока не работает",
-                                          serialNote);
+    Object.assign(commands, linkCommands(core.module, { confirmedImage, showForm }));
     root.addEventListener("click", (event) => {
         const button = event.target.closest("button.w");
         if (button && commands[button.id]) commands[button.id]();
@@ -450,6 +448,105 @@ function startForm(core, layout) {
     for (const apply of enabling.values()) apply();
     updateMarks();
     window.programmer = { core, showForm, load, save };
+}
+
+// ---- The link -------------------------------------------------------------------------------
+
+// The serial commands of the main page. The core's link does the work, over the port object
+// of serial.js; the page asks the browser for the port, keeps the form locked while a command
+// runs (Escape stops a read or a write) and shows the outcome the core words.
+function linkCommands(module, { confirmedImage, showForm }) {
+    const byId = (name) => document.getElementById(name);
+    const note = serialAvailability();
+    if (note) {
+        const unavailable = () => setStatus("Порт недоступен", note);
+        byId("Connect").title = note;
+        return { Connect: unavailable };
+    }
+    const lock = byId("form-lock");
+    const bar = byId("ProgressBar1");
+    // The buttons that work only on an open port; Connect works only on a closed one.
+    const linkBound = ["TimeSync", "Button1", "Disconnect", "Write", "Read"];
+    let port = null;
+    let running = false;
+
+    // While a command is suspended, this emscripten's ccall takes any other call for the
+    // resumption of the suspended one and hands that one's result to it, leaving the command
+    // unanswered; the stop goes to the export itself (cwrap gives it as it is: no arguments,
+    // no result to convert). Nothing else calls the core while a command runs: the form is
+    // locked.
+    const stop = module.cwrap("link_stop", null, []);
+    module.onLinkByte = () => { bar.value += 1; };
+    document.addEventListener("keydown", (event) => {
+        if (running && event.key === "Escape") {
+            event.preventDefault();
+            stop();
+        }
+    });
+    // Leaving the page in the middle of a write would leave the device half written.
+    window.addEventListener("beforeunload", (event) => {
+        if (running) event.preventDefault();
+    });
+
+    const setConnected = (connected) => {
+        byId("Connect").disabled = connected;
+        for (const name of linkBound) byId(name).disabled = !connected;
+    };
+
+    // One command of the core at a time; its outcome is a JSON object whose members say what
+    // to show. `read` redraws the form from the core's before "Готово".
+    const run = async (name, read = false, types = [], args = []) => {
+        if (running) return;
+        running = true;
+        const focus = document.activeElement;
+        lock.disabled = true;
+        let outcome;
+        try {
+            outcome = JSON.parse(await module.ccall(name, "string", types, args, { async: true }));
+        } catch (error) {
+            outcome = { error: error.message };
+        } finally {
+            bar.value = 0;
+            lock.disabled = false;
+            running = false;
+        }
+        if (outcome.connected !== undefined) setConnected(outcome.connected);
+        if (outcome.status !== undefined) setStatus(outcome.status, outcome.detail ?? "");
+        if (focus?.isConnected && !focus.matches(":disabled")) focus.focus();
+        if (outcome.error) {
+            await showError(outcome.error);
+        } else if (outcome.done) {
+            if (read) showForm();
+            await showDone();
+        }
+    };
+
+    // The browser asks the operator for the port; a cancelled choice changes nothing.
+    const connect = async () => {
+        let chosen;
+        try {
+            chosen = await navigator.serial.requestPort();
+        } catch (error) {
+            if (error.name !== "NotFoundError") setStatus("Ошибка 0", error.message);
+            return;
+        }
+        if (port?.isOpen()) await port.close();
+        port = new WebSerialLink(chosen);
+        module.linkPort = port;
+        await run("link_connect", false, ["string"], [port.name()]);
+    };
+
+    const failed = (error) => showError(error.message);
+    return {
+        Connect: () => connect().catch(failed),
+        Disconnect: () => run("link_disconnect").catch(failed),
+        TimeSync: () => run("link_sync_clock").catch(failed),
+        Button1: () => run("link_query_clock").catch(failed),
+        // The same question as before a save, for values the device will not hold.
+        Write: () => confirmedImage("Записать как есть")
+            .then((image) => image && run("link_write")).catch(failed),
+        Read: () => run("link_read", true).catch(failed),
+    };
 }
 
 function setStatus(text, why = "") {

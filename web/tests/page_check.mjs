@@ -169,9 +169,10 @@ try {
     assert.equal(await page.waitFor(`!document.getElementById("P1O1l_ll").classList.contains("held")`), true);
     step("values not held: marked, asked, cancelled, saved as typed");
 
-    // The serial buttons answer in the status line; nothing went to another host.
-    await page.evaluate(`act.click("Connect")`);
-    assert.match(await page.evaluate(`document.getElementById("LabelStat").textContent`), /пока не работает/);
+    // The serial buttons start as the window's: only Connect works on a closed port.
+    assert.deepEqual(await page.evaluate(`["Connect", "Disconnect", "TimeSync", "Button1", "Write", "Read"]
+        .map((n) => document.getElementById(n).disabled)`), [false, true, true, true, true, true]);
+    // Nothing went to another host.
     assert.ok(server.requests.every((p) => !/^https?:/.test(p)));
     assert.deepEqual(browser.errors, [], "errors in the page");
 
@@ -184,8 +185,8 @@ try {
     const cached = await page.evaluate(`navigator.serviceWorker.ready
         .then(() => caches.keys()).then((names) => caches.open(names[0]))
         .then((cache) => cache.keys()).then((requests) => requests.length)`);
-    assert.equal(cached, 9, "files in the service worker's cache");
-    step("the service worker keeps all 9 files of the site");
+    assert.equal(cached, 10, "files in the service worker's cache");
+    step("the service worker keeps all 10 files of the site");
     if (screenshotPath) {
         await page.evaluate(`document.querySelector(".pages > .tablist").children[1].click()`);
         const size = await page.evaluate(`(() => { const r = document.getElementById("form").getBoundingClientRect();
@@ -202,6 +203,9 @@ try {
         return n.hidden ? "" : n.textContent; })()`);
     assert.match(note, /^Порт недоступен: этот браузер не поддерживает Web Serial/);
     assert.equal(await page.evaluate(`"serial" in navigator`), false);
+    await page.evaluate(`act.click("Connect")`);
+    assert.deepEqual(await page.evaluate(`(() => { const s = document.getElementById("LabelStat");
+        return [s.textContent, s.title]; })()`), ["Порт недоступен", note]);
     box = await load("change.json", Buffer.from('{"Port2_wr_st": 2}'));
     assert.equal(box.text, "Готово");
     await page.evaluate(`act.answer("OK")`);
