@@ -55,7 +55,7 @@ function readFrames(socket, onFrame) {
 
 // Opens the terminal `path` as a raw line (no echo, no line editing, no character mapping):
 // a reading and a writing stream on two descriptors of it.
-function openLine(path) {
+export function openLine(path) {
     execFileSync("stty", ["-F", path, "raw", "-echo", "-echonl", "-iexten", "-ixoff"]);
     const input = new tty.ReadStream(openSync(path, constants.O_RDWR | constants.O_NOCTTY));
     const output = new tty.WriteStream(openSync(path, constants.O_RDWR | constants.O_NOCTTY));
