@@ -7,6 +7,7 @@
 "use strict";
 
 class WebSerialLink {
+    static inputLimit = 64 * 1024;
     #port;
     #open = false;
     #closing = false;
@@ -211,6 +212,13 @@ class WebSerialLink {
     #received(chunk) {
         this.#input.push(chunk);
         this.#buffered += chunk.length;
+        // A device that sends without being asked must not fill the memory while nobody
+        // reads: past the limit the oldest bytes go, as a system's full input buffer loses
+        // them (the link drains such a line and refuses to send into it).
+        while (this.#buffered > WebSerialLink.inputLimit) {
+            this.#buffered -= this.#input.shift().length - this.#inputAt;
+            this.#inputAt = 0;
+        }
         this.#inputWaiter?.(true);
     }
 

@@ -10,7 +10,7 @@ import { startNative } from "./native.mjs";
 import { startRelay } from "./relay.mjs";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -142,17 +142,28 @@ try {
     device.stop();
     step("the port object: opened at 9600 8N1 without DTR and RTS, a byte each way, a hang-up reported as a lost device");
 
+    // A device that sends without end while nobody reads: the port object keeps only the
+    // newest 64 KiB, as a system's full input buffer does.
+    const capped = await page.evaluate(`(async () => {
+        const port = { getInfo: () => ({}), async open() {}, async setSignals() {}, async close() {},
+            writable: new WritableStream(),
+            readable: new ReadableStream({ start(source) {
+                for (let n = 0; n < 100; ++n) source.enqueue(new Uint8Array(1024).fill(n)); } }) };
+        const link = new WebSerialLink(port);
+        await link.open();
+        const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+        for (let waited = 0; link.available() < 65536 && waited < 2000; waited += 10) await pause(10);
+        await pause(50); // the rest of the chunks
+        const held = link.available();
+        const oldest = link.take(1)[0];
+        await link.close();
+        return { held, oldest };
+    })()`);
+    assert.deepEqual(capped, { held: 65536, oldest: 36 });
+    step("a device that floods an idle port fills no more than 64 KiB of the page's memory");
+
     // ---- The page's commands -------------------------------------------------------------
-    const coreHasLink = await page.evaluate(`typeof programmer.core.module._link_connect === "function"`);
-    if (!coreHasLink) {
-        const core = path.join(here, "../core");
-        const declared = readdirSync(core).some((name) =>
-            readFileSync(path.join(core, name), "utf8").includes("link_connect"));
-        assert.ok(!declared, "web/core declares link_connect, yet the page's core lacks it");
-        console.log("link: the page's core has no link yet: the page's commands are not checked");
-    } else {
-        await checkCommands();
-    }
+    await checkCommands();
     assert.deepEqual(browser.errors, [], "errors in the page");
     console.log("link: every check passed");
 } finally {
@@ -231,7 +242,7 @@ async function checkCommands() {
     assert.equal(probe.text, "Подключено");
     await page.evaluate(`act.click("Read")`);
     const silent = await box();
-    assert.ok(silent.text.length > 0);
+    assert.equal(silent.text, "Устройство не ответило на проверку связи.");
     await page.evaluate(`act.answer("OK")`);
     assert.equal(await page.evaluate(`act.locked()`), false);
     assert.equal(await page.evaluate(`document.getElementById("ProgressBar1").value`), 0);
@@ -265,7 +276,7 @@ async function checkCommands() {
     await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
     await page.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 });
     const stopped = await box();
-    assert.notEqual(stopped.text, "Готово");
+    assert.equal(stopped.text, "Порт USB 0403:6001: обмен прерван");
     await page.evaluate(`act.answer("OK")`);
     assert.deepEqual(await values(), table.map((row) => row.value), "a stopped read changed the form");
     assert.deepEqual(await page.evaluate(`act.buttons()`), connected);
@@ -286,7 +297,55 @@ async function checkCommands() {
     await page.evaluate(`act.answer("OK")`);
     const after = await page.evaluate(`act.status()`);
     assert.deepEqual(await page.evaluate(`act.buttons()`), disconnected, "buttons after a hang-up");
+    assert.equal(after.text, "Устройство отключено");
+    assert.match(gone.text, /^Порт USB 0403:6001: устройство отключено\. Устройство осталось в режиме записи/);
     assert.equal(await page.evaluate(`act.locked()`), false);
-    step(`a device that hangs up: "${after.text}" (${after.detail}), "${gone.text}"`);
+    step(`a device that hangs up in a write: "${after.text}", "${gone.text}"`);
+    device.stop();
+
+    // A device that pauses inside its answer: up to 100 ms the answer is taken whole; longer,
+    // the read fails and leaves the form as it was, and the rest of that answer, which comes
+    // later, never passes for the next command's answer.
+    device = await startEmulator("--pace", "--stall-read", "100,90", "--memory", file("memory.cff"));
+    await open();
+    assert.equal((await connect()).text, "Подключено");
+    await page.evaluate(`programmer.core.reset(); programmer.showForm(); act.click("Read")`);
+    assert.equal((await box()).text, "Готово");
+    await page.evaluate(`act.answer("OK")`);
+    assert.deepEqual(await values(), await native.decode(memory), "the form read through a 90 ms pause");
+    device.stop();
+    device = await startEmulator("--pace", "--stall-read", "100,400", "--memory", file("memory.cff"));
+    await open();
+    assert.equal((await connect()).text, "Подключено");
+    await page.evaluate(`programmer.core.reset(); programmer.showForm(); act.click("Read")`);
+    const paused = await box();
+    assert.equal(paused.text, "Получено 100 из 256 байт.");
+    await page.evaluate(`act.answer("OK")`);
+    assert.deepEqual(await values(), table.map((row) => row.value), "a read cut short changed the form");
+    // Once the rest has come, the next read is in step again; this device pauses in every
+    // answer, so it fails the same way, never with the bytes of another answer.
+    await page.evaluate(`new Promise((resolve) => setTimeout(resolve, 1000))`);
+    await page.evaluate(`act.click("Read")`);
+    const next = await box();
+    await page.evaluate(`act.answer("OK")`);
+    assert.equal(next.text, "Получено 100 из 256 байт.");
+    assert.deepEqual(await values(), table.map((row) => row.value), "a second read cut short changed the form");
+    step(`a device that pauses inside its answer: 90 ms read whole; 400 ms "${paused.text}", twice, the form unchanged`);
+    device.stop();
+
+    // A device that sends without being asked: nothing is sent into its line.
+    device = await startEmulator("--pace", "--flood");
+    await open();
+    const flooded = await connect();
+    assert.equal(flooded.text, "Ошибка 0");
+    assert.match(flooded.detail, /^Устройство передаёт данные без запроса/);
+    await page.evaluate(`act.click("Read")`);
+    const refused = await box();
+    await page.evaluate(`act.answer("OK")`);
+    assert.match(refused.text, /^Устройство передаёт данные без запроса: линия не затихла за 600 мс/);
+    assert.deepEqual(await values(), table.map((row) => row.value), "a refused read changed the form");
+    await page.evaluate(`act.click("Disconnect")`);
+    await status("Отключено");
+    step(`a device that floods: connect "${flooded.text}", read "${refused.text}"`);
     device.stop();
 }
