@@ -11,7 +11,6 @@
 #include <QJsonValue>
 #include <QSet>
 
-#include <cmath>
 #include <string>
 #include <variant>
 
@@ -19,18 +18,10 @@ namespace programmer::cli {
 
 namespace {
 
-// A quoted value or key is cut to this many characters, so that a message stays readable
-// whatever the file holds.
-constexpr qsizetype kQuoteLimit = 60;
-
-QString clipped(const QString& text) {
-    return text.size() <= kQuoteLimit ? text : text.left(kQuoteLimit) + QStringLiteral("…");
-}
-
-// The value as it was written in the JSON text, to quote in a message.
-QString quoted(const QJsonValue& value) {
+// The value as it was written in the JSON text (compact), to quote in a message.
+std::string written(const QJsonValue& value) {
     const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return clipped(QString::fromUtf8(array.mid(1, array.size() - 2)));
+    return array.mid(1, array.size() - 2).toStdString();
 }
 
 // The first key that the top-level object of `json` names twice; empty when none.
@@ -72,38 +63,16 @@ QString duplicatedKey(const QByteArray& json) {
 
 // Sets one control from its JSON value; returns an error message or an empty string.
 QString assign(const image::ControlRef& control, const QJsonValue& value) {
-    const QString name = QString::fromStdString(control.name);
-    const auto wrongType = [&](const QString& expected) {
-        return QStringLiteral("элемент %1: ожидается %2, а задано %3")
-            .arg(name, expected, quoted(value));
-    };
-    if (auto* index = std::get_if<int*>(&control.value)) {
-        const int count = static_cast<int>(control.items->size());
-        const QString expected =
-            QStringLiteral("номер пункта списка (целое число от 0 до %1)").arg(count - 1);
-        if (!value.isDouble() || std::trunc(value.toDouble()) != value.toDouble())
-            return wrongType(expected);
-        const double number = value.toDouble();
-        if (number < 0 || number >= count)
-            return QStringLiteral("элемент %1: номер пункта %2 вне списка (0..%3)")
-                .arg(name, quoted(value))
-                .arg(count - 1);
-        **index = static_cast<int>(number);
-    } else if (auto* text = std::get_if<std::string*>(&control.value)) {
-        if (!value.isString())
-            return wrongType(QStringLiteral("текст поля ввода (строка)"));
-        const std::string typed = value.toString().toStdString();
-        if (control.accepts && !control.accepts(typed))
-            return QStringLiteral("элемент %1: поле не может содержать %2 "
-                                  "(время пишется пятью знаками: \"07:30\", \" 7:05\")")
-                .arg(name, quoted(value));
-        **text = typed;
-    } else if (auto* state = std::get_if<bool*>(&control.value)) {
-        if (!value.isBool())
-            return wrongType(QStringLiteral("состояние флажка (true или false)"));
-        **state = value.toBool();
-    }
-    return {};
+    const std::string text = value.isString() ? value.toString().toStdString() : std::string();
+    const std::string as = written(value);
+    image::JsonEntry entry{image::JsonKind::Other, 0, text, as};
+    if (value.isDouble())
+        entry = {image::JsonKind::Number, value.toDouble(), text, as};
+    else if (value.isString())
+        entry = {image::JsonKind::String, 0, text, as};
+    else if (value.isBool())
+        entry = {image::JsonKind::Bool, value.toBool() ? 1.0 : 0.0, text, as};
+    return QString::fromStdString(image::applyJsonEntry(control, entry));
 }
 
 } // namespace
@@ -137,11 +106,10 @@ QString applySettingsJson(const QByteArray& json, image::Settings& settings) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return QStringLiteral("неверный JSON (позиция %1): %2")
-            .arg(parseError.offset)
-            .arg(parseError.errorString());
+        return QString::fromStdString(
+            image::invalidJsonMessage(parseError.offset, parseError.errorString().toStdString()));
     if (!document.isObject())
-        return QStringLiteral("ожидается JSON-объект вида {\"имя элемента\": значение}");
+        return QString::fromStdString(image::notAnObjectMessage());
 
     image::Settings result = settings;
     const std::vector<image::ControlRef> controls = image::controlsOf(result);
@@ -150,13 +118,13 @@ QString applySettingsJson(const QByteArray& json, image::Settings& settings) {
         byName.insert(QString::fromStdString(control.name), &control);
 
     if (const QString key = duplicatedKey(json); !key.isEmpty())
-        return QStringLiteral("элемент %1 задан дважды").arg(clipped(key));
+        return QString::fromStdString(image::duplicateControlMessage(key.toStdString()));
 
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const image::ControlRef* control = byName.value(it.key());
         if (!control)
-            return QStringLiteral("неизвестный элемент формы: %1").arg(clipped(it.key()));
+            return QString::fromStdString(image::unknownControlMessage(it.key().toStdString()));
         if (QString error = assign(*control, it.value()); !error.isEmpty())
             return error;
     }

@@ -1,5 +1,6 @@
 #include "image/json_text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <type_traits>
 #include <variant>
@@ -50,6 +51,69 @@ void appendJsonValue(std::string& out, const ControlRef& control) {
                 appendJsonString(out, *field);
         },
         control.value);
+}
+
+namespace {
+
+// A quoted key or value is cut to this many characters, so that a message stays readable
+// whatever the file holds.
+constexpr std::size_t kQuoteLimit = 60;
+
+std::string clipped(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == kQuoteLimit)
+            return std::string(text.substr(0, at)) + "…";
+    }
+    return std::string(text);
+}
+
+} // namespace
+
+std::string applyJsonEntry(const ControlRef& control, const JsonEntry& entry) {
+    const std::string quoted = clipped(entry.written);
+    const auto wrongType = [&](std::string_view expected) {
+        return "элемент " + control.name + ": ожидается " + std::string(expected) + ", а задано " +
+               quoted;
+    };
+    if (auto* index = std::get_if<int*>(&control.value)) {
+        const int count = int(control.items->size());
+        if (entry.kind != JsonKind::Number || std::trunc(entry.number) != entry.number)
+            return wrongType("номер пункта списка (целое число от 0 до " +
+                             std::to_string(count - 1) + ")");
+        if (entry.number < 0 || entry.number >= count)
+            return "элемент " + control.name + ": номер пункта " + quoted + " вне списка (0.." +
+                   std::to_string(count - 1) + ")";
+        **index = int(entry.number);
+    } else if (auto* field = std::get_if<std::string*>(&control.value)) {
+        if (entry.kind != JsonKind::String)
+            return wrongType("текст поля ввода (строка)");
+        if (control.accepts && !control.accepts(entry.text))
+            return "элемент " + control.name + ": поле не может содержать " + quoted +
+                   " (время пишется пятью знаками: \"07:30\", \" 7:05\")";
+        **field = std::string(entry.text);
+    } else if (auto* state = std::get_if<bool*>(&control.value)) {
+        if (entry.kind != JsonKind::Bool)
+            return wrongType("состояние флажка (true или false)");
+        **state = entry.number != 0;
+    }
+    return {};
+}
+
+std::string unknownControlMessage(std::string_view name) {
+    return "неизвестный элемент формы: " + clipped(name);
+}
+
+std::string duplicateControlMessage(std::string_view name) {
+    return "элемент " + clipped(name) + " задан дважды";
+}
+
+std::string invalidJsonMessage(long long offset, std::string_view detail) {
+    return "неверный JSON (позиция " + std::to_string(offset) + "): " + std::string(detail);
+}
+
+std::string notAnObjectMessage() {
+    return "ожидается JSON-объект вида {\"имя элемента\": значение}";
 }
 
 } // namespace programmer::image

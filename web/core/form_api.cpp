@@ -8,6 +8,7 @@
 #include "image/json_text.h"
 #include "image/visibility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -85,50 +86,6 @@ struct PendingSettings {
 std::optional<PendingSettings>& pending() {
     static std::optional<PendingSettings> instance;
     return instance;
-}
-
-constexpr std::size_t kQuoteLimit = 60;
-
-// A quoted key or value is cut to this many characters, so that a message stays readable
-// whatever the file holds.
-std::string clipped(std::string_view text) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == kQuoteLimit)
-            return std::string(text.substr(0, at)) + "…";
-    }
-    return std::string(text);
-}
-
-std::string settingsEntryError(const image::ControlRef& control, int kind, double number,
-                               std::string_view text, std::string_view written) {
-    const std::string quoted = clipped(written);
-    const auto wrongType = [&](std::string_view expected) {
-        return "элемент " + control.name + ": ожидается " + std::string(expected) + ", а задано " +
-               quoted;
-    };
-    if (auto* index = std::get_if<int*>(&control.value)) {
-        const int count = int(control.items->size());
-        if (kind != 0 || std::trunc(number) != number)
-            return wrongType("номер пункта списка (целое число от 0 до " +
-                             std::to_string(count - 1) + ")");
-        if (number < 0 || number >= count)
-            return "элемент " + control.name + ": номер пункта " + quoted + " вне списка (0.." +
-                   std::to_string(count - 1) + ")";
-        **index = int(number);
-    } else if (auto* field = std::get_if<std::string*>(&control.value)) {
-        if (kind != 1)
-            return wrongType("текст поля ввода (строка)");
-        if (control.accepts && !control.accepts(text))
-            return "элемент " + control.name + ": поле не может содержать " + quoted +
-                   " (время пишется пятью знаками: \"07:30\", \" 7:05\")";
-        **field = std::string(text);
-    } else if (auto* state = std::get_if<bool*>(&control.value)) {
-        if (kind != 2)
-            return wrongType("состояние флажка (true или false)");
-        **state = number != 0;
-    }
-    return {};
 }
 
 } // namespace
@@ -311,24 +268,24 @@ void form_settings_entry(const char* name, int kind, double number, const char* 
         return;
     for (const image::ControlRef& control : p->controls)
         if (control.name == name) {
-            p->error = settingsEntryError(control, kind, number, text, written);
+            p->error = image::applyJsonEntry(
+                control, {image::JsonKind(std::clamp(kind, 0, 3)), number, text, written});
             return;
         }
-    p->error = "неизвестный элемент формы: " + clipped(name);
+    p->error = image::unknownControlMessage(name);
 }
 
 void form_settings_invalid(int offset, const char* detail) {
     std::optional<PendingSettings>& p = pending();
     if (!p || !p->error.empty())
         return;
-    p->error = offset < 0 ? "ожидается JSON-объект вида {\"имя элемента\": значение}"
-                          : "неверный JSON (позиция " + std::to_string(offset) + "): " + detail;
+    p->error = offset < 0 ? image::notAnObjectMessage() : image::invalidJsonMessage(offset, detail);
 }
 
 void form_settings_duplicate(const char* name) {
     std::optional<PendingSettings>& p = pending();
     if (p && p->error.empty())
-        p->error = "элемент " + clipped(name) + " задан дважды";
+        p->error = image::duplicateControlMessage(name);
 }
 
 int form_settings_commit() {
