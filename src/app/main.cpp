@@ -179,6 +179,10 @@ int main(int argc, char** argv) {
     if (!app::guarded(seams, nullptr, [&] {
             app::ShellOptions options;
             options.extraPorts = givenPorts(parser.values(commandLine.port));
+            // The layout travels to the page, where the browser chooses the port: the ports
+            // of the machine that exports it are none of the page's business.
+            if (parser.isSet(commandLine.exportLayout))
+                options.listPorts = nullptr;
             options.tap = trace.get();
             window = std::make_unique<app::MainWindow>(options);
         }))

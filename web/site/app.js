@@ -533,6 +533,8 @@ function linkCommands(module, { confirmedImage, showForm }) {
         if (port?.isOpen()) await port.close();
         port = new WebSerialLink(chosen);
         module.linkPort = port;
+        // The browser chose the port: the port box names it.
+        byId("ComSelect").replaceChildren(new Option(port.name()));
         await run("link_connect", false, ["string"], [port.name()]);
     };
 

@@ -199,8 +199,11 @@ async function checkCommands() {
     await page.evaluate(`new Promise((resolve) => setTimeout(resolve, 0))`);
     assert.deepEqual(await page.evaluate(`act.buttons()`), disconnected, "a cancelled choice changed the buttons");
     await page.evaluate(`serialStandIn.cancel = false`);
+    assert.equal(await page.evaluate(`document.getElementById("ComSelect").length`), 0,
+                 "the page offers ports of the machine that built it");
     assert.equal((await connect()).text, "Подключено");
     assert.deepEqual(await page.evaluate(`act.buttons()`), connected);
+    assert.equal(await page.evaluate(`document.getElementById("ComSelect").value`), "USB 0403:6001");
     await page.evaluate(`act.click("Button1")`);
     await status("Ср,14:5:9");
     await page.evaluate(`act.clearStatus(); act.click("TimeSync")`);
