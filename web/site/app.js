@@ -445,6 +445,8 @@ function startForm(core, layout) {
         if (button && commands[button.id]) commands[button.id]();
     });
 
+    // The status line says how each device command ended: a screen reader reads it out.
+    document.getElementById("LabelStat")?.setAttribute("role", "status");
     for (const apply of enabling.values()) apply();
     updateMarks();
     window.programmer = { core, showForm, load, save };
