@@ -204,6 +204,8 @@ async function checkCommands() {
     assert.equal((await connect()).text, "Подключено");
     assert.deepEqual(await page.evaluate(`act.buttons()`), connected);
     assert.equal(await page.evaluate(`document.getElementById("ComSelect").value`), "USB 0403:6001");
+    assert.equal(await page.evaluate(`document.getElementById("LabelStat").getAttribute("role")`), "status",
+                 "the status line is not read out when a command ends");
     await page.evaluate(`act.click("Button1")`);
     await status("Ср,14:5:9");
     await page.evaluate(`act.clearStatus(); act.click("TimeSync")`);
