@@ -289,6 +289,17 @@ function startForm(core, layout) {
         updateMarks();
     };
 
+    // The form as it was last loaded, saved, read or written: leaving the page with other
+    // values asks first, as closing the window does, so that no typed work is lost unnoticed.
+    let cleanValues = JSON.stringify(core.values());
+    const markClean = () => { cleanValues = JSON.stringify(core.values()); };
+    const holdsChanges = () => JSON.stringify(core.values()) !== cleanValues;
+    window.addEventListener("beforeunload", (event) => {
+        if (!holdsChanges()) return;
+        event.preventDefault();
+        event.returnValue = "";
+    });
+
     root.addEventListener("change", (event) => {
         const i = indexOf.get(event.target.id);
         if (i === undefined) return;
@@ -350,6 +361,7 @@ function startForm(core, layout) {
             link.click();
             setTimeout(() => URL.revokeObjectURL(link.href), 0);
         }
+        markClean();
         await showDone();
     };
 
@@ -425,6 +437,7 @@ function startForm(core, layout) {
             return;
         }
         showForm();
+        markClean();
         await showDone();
     };
 
@@ -439,7 +452,7 @@ function startForm(core, layout) {
         Save: () => save().catch((error) => showError(error.message)),
         Load: () => fileInput.click(),
     };
-    Object.assign(commands, linkCommands(core.module, { confirmedImage, showForm }));
+    Object.assign(commands, linkCommands(core.module, { confirmedImage, showForm, markClean }));
     root.addEventListener("click", (event) => {
         const button = event.target.closest("button.w");
         if (button && commands[button.id]) commands[button.id]();
@@ -449,7 +462,7 @@ function startForm(core, layout) {
     document.getElementById("LabelStat")?.setAttribute("role", "status");
     for (const apply of enabling.values()) apply();
     updateMarks();
-    window.programmer = { core, showForm, load, save };
+    window.programmer = { core, showForm, load, save, holdsChanges };
 }
 
 // ---- The link -------------------------------------------------------------------------------
@@ -457,7 +470,7 @@ function startForm(core, layout) {
 // The serial commands of the main page. The core's link does the work, over the port object
 // of serial.js; the page asks the browser for the port, keeps the form locked while a command
 // runs (Escape stops a read or a write) and shows the outcome the core words.
-function linkCommands(module, { confirmedImage, showForm }) {
+function linkCommands(module, { confirmedImage, showForm, markClean }) {
     const byId = (name) => document.getElementById(name);
     const note = serialAvailability();
     if (note) {
@@ -518,7 +531,9 @@ function linkCommands(module, { confirmedImage, showForm }) {
         if (outcome.error) {
             await showError(outcome.error);
         } else if (outcome.done) {
+            // The device holds the form now (the form stayed locked while it was written).
             if (read) showForm();
+            markClean();
             await showDone();
         }
     };

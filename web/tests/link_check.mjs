@@ -220,6 +220,7 @@ async function checkCommands() {
     assert.equal((await box()).text, "Готово");
     await page.evaluate(`act.answer("OK")`);
     assert.deepEqual(await values(), await native.decode(memory), "the form read");
+    assert.equal(await page.evaluate(`programmer.holdsChanges()`), false, "a form just read holds changes");
     const hiddenRight = await page.evaluate(`programmer.core.rules.outputs.every((rule) =>
         document.getElementById(rule.boxes[0]).hidden === (document.getElementById(rule.action).selectedIndex !== 0))`);
     assert.ok(hiddenRight, "the visibility rules ran after the read");
@@ -232,6 +233,7 @@ async function checkCommands() {
     await page.evaluate(`act.answer("OK")`);
     const expected = await native.encode(table, await values());
     await until(() => fileBytes(file("dump.cff")).equals(expected), 2000, "the device's memory after the write");
+    assert.equal(await page.evaluate(`programmer.holdsChanges()`), false, "a form just written holds changes");
     step("a write leaves in the device what the native encoder makes of the form");
 
     await page.evaluate(`act.click("Disconnect")`);

@@ -148,8 +148,15 @@ try {
     assert.ok(saved.equals(await native.encode(table, await values())), "the saved .cff");
     step("a save writes what the native encoder makes");
 
+    // Typed work: leaving the page asks first until it is saved (or loaded over, read or
+    // written); the form loaded and saved above holds none.
+    const leavingAsks = () => page.evaluate(`(() => { const leaving = new Event("beforeunload",
+        { cancelable: true }); window.dispatchEvent(leaving); return leaving.defaultPrevented; })()`);
+    assert.equal(await leavingAsks(), false, "a saved form asks before the page is left");
+
     // A value the device will not hold: marked, then asked about before a save.
     await page.evaluate(`act.type("P1O1l_ll", "30000")`);
+    assert.equal(await leavingAsks(), true, "typed work may be left without a word");
     const mark = await page.waitFor(`document.getElementById("P1O1l_ll").classList.contains("held")
         && document.getElementById("P1O1l_ll").title`);
     assert.match(mark, /^Устройство сохранит «4400»/);
@@ -159,15 +166,18 @@ try {
     assert.match(box.text, /^Устройство сохранит не то, что набрано:\n\n.*«30000» → «4400»/s);
     await page.evaluate(`act.answer("Отмена")`);
     assert.equal(await page.evaluate(`act.saved`), null, "cancelled, yet saved");
+    assert.equal(await leavingAsks(), true, "a cancelled save counts as saved");
     await save();
     await page.evaluate(`act.answer("Сохранить как есть")`);
     assert.equal((await page.waitFor(`act.box()`)).text, "Готово");
     await page.evaluate(`act.answer("OK")`);
     saved = Buffer.from(await page.evaluate(`act.saved`));
     assert.ok(saved.equals(await native.encode(table, await values())), "the saved .cff as typed");
+    assert.equal(await leavingAsks(), false, "a form just saved asks before the page is left");
     await page.evaluate(`act.type("P1O1l_ll", "4400")`);
+    assert.equal(await page.evaluate(`programmer.holdsChanges()`), true);
     assert.equal(await page.waitFor(`!document.getElementById("P1O1l_ll").classList.contains("held")`), true);
-    step("values not held: marked, asked, cancelled, saved as typed");
+    step("values not held: marked, asked, cancelled, saved as typed; leaving with typed work asks first");
 
     // The serial buttons start as the window's: only Connect works on a closed port.
     assert.deepEqual(await page.evaluate(`["Connect", "Disconnect", "TimeSync", "Button1", "Write", "Read"]
