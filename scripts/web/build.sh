@@ -4,7 +4,8 @@
 # icon, and the service worker with the list of the site's files.
 # Usage: scripts/web/build.sh [NATIVE-BUILD]   (the native build that holds the window,
 # default `build`, configured as a release build when there is none; its programmer and
-# web-core-native, and the device emulator the link check talks to, are built when missing)
+# web-core-native, and the device emulator the link check talks to, are brought up to date,
+# so that the layout is the window's as it stands)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}
@@ -19,10 +20,7 @@ if [[ ! -f $native/CMakeCache.txt ]]; then
     scripts/ensure-deps.sh
     cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-if [[ ! -x $native/src/app/programmer || ! -x $native/web/web-core-native ||
-    ! -x $native/tools/device_emulator/device-emulator ]]; then
-    cmake --build "$native" -j2 --target programmer web-core-native device-emulator
-fi
+cmake --build "$native" -j2 --target programmer web-core-native device-emulator
 
 mkdir -p "$site"
 scripts/web/build-core.sh "$site" build-web/obj
