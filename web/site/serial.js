@@ -122,15 +122,7 @@ class WebSerialLink {
         if (this.#buffered > 0) return Promise.resolve(true);
         if (ms <= 0 || !this.#open || this.#failure) return Promise.resolve(false);
         this.#inputWaiter?.(false);
-        return new Promise((resolve) => {
-            const timer = setTimeout(() => done(false), ms);
-            const done = (value) => {
-                clearTimeout(timer);
-                this.#inputWaiter = null;
-                resolve(value);
-            };
-            this.#inputWaiter = done;
-        });
+        return WebSerialLink.#bounded(ms, (done) => { this.#inputWaiter = done; });
     }
 
     // null while the port is healthy; else {gone, text}: gone when the device or its adapter
@@ -158,14 +150,20 @@ class WebSerialLink {
         if (this.#pending === 0) return Promise.resolve(true);
         if (ms <= 0) return Promise.resolve(false);
         this.#writeWaiter?.(false);
+        return WebSerialLink.#bounded(ms, (done) => { this.#writeWaiter = done; });
+    }
+
+    // A wait that the awaited event ends with true, through the `done` handed to `keep` (which
+    // keeps it until then), or its one timer with false after `ms`; either way `keep(null)`.
+    static #bounded(ms, keep) {
         return new Promise((resolve) => {
             const timer = setTimeout(() => done(false), ms);
             const done = (value) => {
                 clearTimeout(timer);
-                this.#writeWaiter = null;
+                keep(null);
                 resolve(value);
             };
-            this.#writeWaiter = done;
+            keep(done);
         });
     }
 
