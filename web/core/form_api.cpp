@@ -107,13 +107,8 @@ const char* form_table_json() {
         out += ",\"value\":";
         image::appendJsonValue(out, control);
         if (control.items) {
-            out += ",\"items\":[";
-            for (std::size_t i = 0; i < control.items->size(); ++i) {
-                if (i)
-                    out += ',';
-                image::appendJsonString(out, (*control.items)[i]);
-            }
-            out += ']';
+            out += ",\"items\":";
+            appendJsonList(out, *control.items);
         }
         if (control.accepts)
             out += ",\"time\":true";
