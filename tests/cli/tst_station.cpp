@@ -95,6 +95,12 @@ void TestStation::writesEachPlugInOnce() {
     EmulatorProcess silent({"--silent"}), other;
     QVERIFY(first.isReady() && second.isReady() && hangsUp.isReady() && silent.isReady() &&
             other.isReady());
+    // The link of the adapter that hangs up leads nowhere until it is removed. Its terminal's
+    // number is held meanwhile, so that no other test's terminal takes it and makes the stale
+    // link lead somewhere again (the station would rightly write whatever device it leads to).
+    const int heldNumber =
+        ::open(hangsUp.portName().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(heldNumber >= 0);
     StationProcess station(PROGRAMMER_CLI_PATH,
                            {path("source.cff"), "--watch", m_watch, "--match", "adapter-*", "--log",
                             path("log.jsonl"), "--backup", path("backups")});
@@ -122,6 +128,7 @@ void TestStation::writesEachPlugInOnce() {
     // The adapter that hung up is plugged in again, now as a sound device.
     QVERIFY(hangsUp.waitForExit());
     QVERIFY(QFile::remove(QDir(m_watch).filePath("adapter-3")));
+    ::close(heldNumber);
     EmulatorProcess again({}, heldBefore(4));
     QVERIFY(again.isReady());
     QVERIFY(plug("adapter-3", again));
