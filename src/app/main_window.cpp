@@ -261,8 +261,13 @@ void MainWindow::ConnectClick() {
     try {
         onLink([](link::SerialLink& l) { l.open(); });
         setConnectedState(true);
-        onLink([](link::SerialLink& l) { link::probe(l); });
-        setStatus(pages::caption(link::status::kConnected));
+        bool answered = false;
+        onLink([&](link::SerialLink& l) { answered = link::probe(l); });
+        if (answered)
+            setStatus(pages::caption(link::status::kConnected));
+        else
+            setStatus(pages::caption(link::status::kNoAnswer),
+                      pages::caption(link::status::kNoAnswerTip));
     } catch (...) {
         setStatus(pages::caption(link::status::kConnectFailed), app::currentErrorMessage());
     }
@@ -303,7 +308,13 @@ void MainWindow::WriteClick() {
         if (!image)
             return;
         const image::Settings written = m_binding->read();
-        transfer([&](link::SerialLink& l, const auto& step) { link::writeImage(l, *image, step); });
+        // A write whose echoes went out of step is read back before it is done; the bar then
+        // counts the bytes read afresh.
+        transfer([&](link::SerialLink& l, const auto& step) {
+            link::writeProven(l, *image, link::ReadBack::WhenUnsteady, step, nullptr, [this] {
+                QMetaObject::invokeMethod(this, &MainWindow::resetProgress, Qt::QueuedConnection);
+            });
+        });
         // The device holds the form as it stood at the click.
         if (image::differingControls(written, m_binding->read()).empty())
             markClean();

@@ -30,7 +30,11 @@ const QList<QCommandLineOption>& optionTable() {
          QStringLiteral("Порт: системное имя (ttyUSB0) или путь (/dev/pts/3); у write может "
                         "повторяться."),
          QStringLiteral("P")},
-        {QStringLiteral("verify"), QStringLiteral("После записи прочитать и сравнить.")},
+        {QStringLiteral("verify"),
+         QStringLiteral("После записи прочитать и сравнить (станция сравнивает всегда; запись "
+                        "со сбоем эха читается для проверки и без этого).")},
+        {QStringLiteral("no-verify"),
+         QStringLiteral("Станция: не читать для проверки записи, прошедшие без сбоев эха.")},
         {QStringLiteral("time"), QStringLiteral("Время для установки вместо местного."),
          QStringLiteral("YYYY-MM-DD HH:MM:SS")},
         {QStringLiteral("trace"),
@@ -137,12 +141,12 @@ const QList<Command>& commandTable() {
          QStringLiteral("сравнить устройство с SOURCE байт в байт"),
          kPortOptions + QStringList{"as-form"}, 1, 1, &verifyCommand},
         {QStringLiteral("station"),
-         QStringLiteral("SOURCE [--watch DIR] [--match PATTERN] [--verify] [--clock] [--log FILE] "
-                        "[--backup DIR] [--as-form]"),
+         QStringLiteral("SOURCE [--watch DIR] [--match PATTERN] [--verify | --no-verify] "
+                        "[--clock] [--log FILE] [--backup DIR] [--as-form]"),
          QStringLiteral("записывать каждый подключённый адаптер, пока не нажат Ctrl-C"),
          {QStringLiteral("watch"), QStringLiteral("match"), QStringLiteral("verify"),
-          QStringLiteral("clock"), QStringLiteral("log"), QStringLiteral("backup"),
-          QStringLiteral("as-form")},
+          QStringLiteral("no-verify"), QStringLiteral("clock"), QStringLiteral("log"),
+          QStringLiteral("backup"), QStringLiteral("as-form")},
          1,
          1,
          &stationCommand},

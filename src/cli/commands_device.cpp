@@ -221,8 +221,10 @@ int writeCommand(Invocation& call) {
     if (!source.image)
         return source.code;
     const image::Image image = *source.image;
-    const bool verify = call.isSet(QStringLiteral("verify"));
-    Recorder recorder(call.console, call.args[0], image, verify);
+    const link::ReadBack readBack = call.isSet(QStringLiteral("verify"))
+                                        ? link::ReadBack::Always
+                                        : link::ReadBack::WhenUnsteady;
+    Recorder recorder(call.console, call.args[0], image);
     if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup"))))
         return kBadInput;
     ProgressBars bars(call.console, ports, !call.isSet(QStringLiteral("quiet")));
@@ -231,13 +233,25 @@ int writeCommand(Invocation& call) {
         recorder.around(
             ports, [&](link::SerialLink& link, int index, QString& outcome, DeviceRun& run) -> int {
                 bars.start(index, QStringLiteral("запись"), kImageBytes);
-                run.writeImage(link, image, [&] { bars.step(index); });
-                outcome = QStringLiteral("записано");
-                if (!verify)
-                    return kSuccess;
-                const image::Image device = readWithProgress(link, bars, index);
-                outcome = QStringLiteral("записано и проверено");
-                return compareDevice(call.console, ports[index], image, device, outcome);
+                try {
+                    run.writeImage(
+                        link, image, readBack, [&] { bars.step(index); },
+                        [&] { bars.start(index, QStringLiteral("проверка"), kImageBytes); });
+                } catch (const link::WriteNotProven& error) {
+                    // Asked for, the comparison is the answer (differences: 1); otherwise
+                    // the write failed to take.
+                    call.console.error(
+                        QStringLiteral("%1: %2").arg(link.portPath(), link::messageOf(error)));
+                    const int code =
+                        compareDevice(call.console, ports[index], image, error.device(), outcome);
+                    if (readBack == link::ReadBack::Always)
+                        return code;
+                    outcome = link::messageOf(error);
+                    return kDeviceFailure;
+                }
+                outcome = run.verified() ? QStringLiteral("записано и проверено")
+                                         : QStringLiteral("записано");
+                return kSuccess;
             }));
     return recorder.finish(ports, code);
 }

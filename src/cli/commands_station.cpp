@@ -20,8 +20,10 @@ const QString kAdapterLinks = QStringLiteral("/dev/serial/by-id");
 int stationCommand(Invocation& call) {
     StationOptions options{
         call.isSet(QStringLiteral("watch")) ? call.value(QStringLiteral("watch")) : kAdapterLinks,
-        call.value(QStringLiteral("match")), call.isSet(QStringLiteral("verify")),
+        call.value(QStringLiteral("match")), !call.isSet(QStringLiteral("no-verify")),
         call.isSet(QStringLiteral("clock"))};
+    if (!options.verify && call.isSet(QStringLiteral("verify")))
+        return call.usage(QStringLiteral("station: --verify и --no-verify вместе"));
     if (options.folder.isEmpty())
         return call.usage(QStringLiteral("station: --watch требует папку"));
     if (QFileInfo::exists(options.folder) && !QFileInfo(options.folder).isDir())
@@ -41,7 +43,7 @@ int stationCommand(Invocation& call) {
     const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;
-    Recorder recorder(call.console, call.args[0], *source.image, options.verify);
+    Recorder recorder(call.console, call.args[0], *source.image);
     if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup"))))
         return kBadInput;
     Station station(call.console, recorder, *source.image, options);

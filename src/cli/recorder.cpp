@@ -36,12 +36,13 @@ QString failureMessage(const std::exception& error) {
 }
 
 void DeviceRun::writeImage(link::SerialLink& link, const image::Image& image,
-                           const link::Progress& progress) {
-    link::writeImage(link, image, progress, &m_resent);
+                           link::ReadBack readBack, const link::Progress& progress,
+                           const std::function<void()>& readBackStarts) {
+    link::writeProven(link, image, readBack, progress, &m_report, readBackStarts);
 }
 
-Recorder::Recorder(Console& console, const QString& source, const image::Image& image, bool verify)
-    : m_console(console), m_image(image), m_verify(verify) {
+Recorder::Recorder(Console& console, const QString& source, const image::Image& image)
+    : m_console(console), m_image(image) {
     m_source = source.startsWith(kPortPrefix) || !QFileInfo::exists(source)
                    ? source
                    : QFileInfo(source).absoluteFilePath();
@@ -142,7 +143,7 @@ int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QSt
     }
     entry.resent = run.resent();
     entry.outcome = code != kSuccess ? QStringLiteral("failed")
-                    : m_verify       ? QStringLiteral("verified")
+                    : run.verified() ? QStringLiteral("verified")
                                      : QStringLiteral("written");
     if (code != kSuccess)
         entry.message = outcome;

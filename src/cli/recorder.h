@@ -30,16 +30,19 @@ struct DeviceId {
 QString failureMessage(const std::exception& error);
 
 // One device's work under way. Its image write goes through here, so that the image bytes
-// sent again after a wrong echo are counted.
+// sent again after a wrong echo are counted and a write read back is recorded as verified.
 class DeviceRun {
 public:
-    // link::writeImage, counting what it sends.
-    void writeImage(link::SerialLink& link, const image::Image& image,
-                    const link::Progress& progress = {});
-    int resent() const { return m_resent; }
+    // link::writeProven, keeping what it saw.
+    void writeImage(link::SerialLink& link, const image::Image& image, link::ReadBack readBack,
+                    const link::Progress& progress = {},
+                    const std::function<void()>& readBackStarts = {});
+    int resent() const { return m_report.resent; }
+    // The image was read back and found the same.
+    bool verified() const { return m_report.readBack; }
 
 private:
-    int m_resent = 0;
+    link::WriteReport m_report;
 };
 
 // The work on one open port (as PortWork), with the device's run to write through.
@@ -52,9 +55,8 @@ using DeviceWork =
 // ports at once.
 class Recorder {
 public:
-    // `source` is the configuration as the command was given it; `verify`: a device that
-    // passes is "verified", not just "written".
-    Recorder(Console& console, const QString& source, const image::Image& image, bool verify);
+    // `source` is the configuration as the command was given it.
+    Recorder(Console& console, const QString& source, const image::Image& image);
 
     // Opens the log and prepares the backup folder; either may be empty (not asked for).
     // False after saying on the console why one cannot be used.
@@ -88,7 +90,6 @@ private:
     QString m_source;
     image::Image m_image;
     QString m_sha256;
-    bool m_verify;
     DeviceLog m_log;
     QString m_backupFolder;
     QList<link::PortInfo> m_adapters;

@@ -29,8 +29,6 @@ struct Station::Job {
 
 namespace {
 
-constexpr int kImageBytes = int(image::kImageSize);
-
 // The second signal stops the running exchanges: the link gives up at its next byte once
 // it watches the flag that interrupt::install() sets at that signal.
 void stopAtSecondSignal(link::SerialLink& link) {
@@ -58,13 +56,6 @@ void openAfterPlugIn(link::SerialLink& link) {
         QThread::msleep(
             std::min<unsigned long>(kPlugInRetryPauseMs, ulong(deadline.remainingTime())));
     }
-}
-
-int differingBytes(const image::Image& a, const image::Image& b) {
-    int count = 0;
-    for (int k = 0; k < kImageBytes; ++k)
-        count += a[std::size_t(k)] != b[std::size_t(k)] ? 1 : 0;
-    return count;
 }
 
 // What the line names an adapter by: its link's name (udev's names hold the maker, the
@@ -220,16 +211,14 @@ Station::Result Station::work(Job& job) {
 // Writes the device, then reads it back and sets its clock as asked; `outcome` says how it
 // went.
 int Station::program(link::SerialLink& link, QString& outcome, DeviceRun& run) const {
-    run.writeImage(link, m_image);
-    outcome = QStringLiteral("записано");
-    if (m_options.verify) {
-        const int differing = differingBytes(m_image, link::readImage(link));
-        if (differing > 0) {
-            outcome = QStringLiteral("различается в %1 байт(ах)").arg(differing);
-            return kDifferences;
-        }
-        outcome = QStringLiteral("записано и проверено");
+    try {
+        run.writeImage(link, m_image,
+                       m_options.verify ? link::ReadBack::Always : link::ReadBack::WhenUnsteady);
+    } catch (const link::WriteNotProven& error) {
+        outcome = link::messageOf(error);
+        return kDifferences;
     }
+    outcome = run.verified() ? QStringLiteral("записано и проверено") : QStringLiteral("записано");
     if (m_options.clock) {
         if (!link::setClock(link, m_console.env().now)) {
             outcome = QStringLiteral("записано, но часы не установлены");

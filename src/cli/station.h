@@ -18,9 +18,9 @@
 namespace programmer::cli {
 
 struct StationOptions {
-    QString folder;  // the folder of device links to watch
-    QString pattern; // wildcard for the links' names; empty: every link
-    bool verify = false;
+    QString folder;     // the folder of device links to watch
+    QString pattern;    // wildcard for the links' names; empty: every link
+    bool verify = true; // every device read back after its write
     bool clock = false;
 };
 

@@ -27,7 +27,7 @@ std::string weekdayName(std::uint8_t weekday) {
     return weekday < names.size() ? names[weekday] : "";
 }
 
-void report(const Progress& progress) {
+void tick(const Progress& progress) {
     if (progress)
         progress();
 }
@@ -72,63 +72,130 @@ void requireEnd(Link& link, int count) {
 
 enum class Step { InStep, Silent, Unsettled };
 
-// The probe as the step check: "V" answered with exactly one byte and then a quiet line.
-// More bytes are the rest of earlier answers, which the device sends before this one: they
-// are drained and the probe is sent again.
+// The probe as the step check: "V" twice, the second as soon as the first is answered, each
+// answered with one byte, and then a quiet line. The gap between the two answers shows the
+// pace of whatever answers (see protocol::kStepProbes), and the quiet after them is judged
+// against it. More bytes are the rest of earlier answers, which the device sends before
+// these: they are drained and the probes sent again.
 Step checkStep(Link& link) {
     for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
         drain(link);
-        link.write(oneByte(kProbe));
-        if (answerOf(link, 1).empty())
-            return Step::Silent;
+        for (int probe = 0; probe < kStepProbes; ++probe) {
+            link.write(oneByte(kProbe));
+            if (answerOf(link, 1).empty())
+                return Step::Silent;
+        }
         if (link.answerEnded())
             return Step::InStep;
     }
     return Step::Unsettled;
 }
 
+// The step check's outcome: true in step, false for a silent device; a device that keeps
+// answering with more bytes is refused.
+bool stepChecked(Link& link) {
+    switch (checkStep(link)) {
+    case Step::InStep:
+        return true;
+    case Step::Silent:
+        return false;
+    case Step::Unsettled:
+        break;
+    }
+    throw TransferError("Устройство отвечает на проверку связи лишними байтами " +
+                        number(kStepAttempts) + " раза подряд; команда не отправлена.");
+}
+
 // A command starts on a quiet line and in step with the device. False when the device does
 // not answer the step check: the command's own outcome for a silent device follows.
 bool beginCommand(Link& link) {
-    if (!link.inStep()) {
-        switch (checkStep(link)) {
-        case Step::InStep:
-            break;
-        case Step::Silent:
-            return false;
-        case Step::Unsettled:
-            throw TransferError("Устройство отвечает на проверку связи лишними байтами " +
-                                number(kStepAttempts) + " раза подряд; команда не отправлена.");
-        }
-    }
+    if (!link.inStep() && !stepChecked(link))
+        return false;
     drain(link);
     return true;
 }
 
 constexpr const char* kNotAnswering = "Устройство не ответило на проверку связи.";
 
+// A device inside an earlier write echoes "W" as an image byte: the write stops at once.
+class InsideEarlierWrite : public TransferError {
+public:
+    InsideEarlierWrite()
+        : TransferError("Устройство оставалось в режиме записи после прерванной записи и приняло "
+                        "команду записи за байт конфигурации; запись остановлена. Устройство "
+                        "хранит неполную конфигурацию: перезапустите его (выключите и включите "
+                        "питание), прежде чем записывать снова.") {}
+};
+
+// An image write as it goes: `answered` once any echo came, `sent` once the first write went
+// out.
+struct WriteState {
+    WriteReport& report;
+    bool answered = false;
+    bool sent = false;
+};
+
 // Sends image byte `position` until the device echoes it unchanged. `lead` (the command or
 // the previous byte's "N") goes out in the same write as the first send: the bytes on the
-// line are the same, with one system call and one wake-up of the device fewer. `answered`
-// is set once any echo came, `sent` once the first write went out; `resent` counts the
-// sends after the first.
-void sendConfirmed(Link& link, int position, char byte, const Bytes& lead, bool& answered,
-                   bool& sent, int& resent) {
+// line are the same, with one system call and one wake-up of the device fewer. An echo
+// waiting before the first send, and every wrong echo, put the stream out of step: the line
+// is drained until quiet, so that the next byte read is the echo of the next send.
+void sendConfirmed(Link& link, int position, char byte, const Bytes& lead, WriteState& state) {
     for (int send = 1; send <= kSendsPerByte; ++send) {
-        if (send > 1)
-            ++resent;
+        if (send > 1) {
+            ++state.report.resent;
+        } else if (!link.takeWaiting().empty()) {
+            state.report.unsteady = true;
+            drain(link);
+        }
         link.write(send == 1 ? lead + byte : oneByte(byte));
-        sent = true;
+        state.sent = true;
         const Bytes echo = link.read(1, kEchoWait);
         if (echo.empty())
             throw TransferError("Устройство не ответило на байт " + number(position) + " из " +
                                 number(kImageSize) + ".");
-        answered = true;
+        state.answered = true;
         if (echo[0] == byte)
             return;
+        state.report.unsteady = true;
+        drain(link);
+        // "W" echoed and the first byte's echo behind it: the command went in as image data.
+        if (position == 0 && send == 1 && echo[0] == kImageWrite && link.drained() > 0)
+            throw InsideEarlierWrite();
     }
     throw TransferError("Устройство " + number(kSendsPerByte) + " раз вернуло неверное эхо байта " +
                         number(position) + " из " + number(kImageSize) + ".");
+}
+
+std::string hexByte(std::uint8_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[value >> 4] + digits[value & 0xF];
+}
+
+// What a read back that differs from the write says: how many bytes, the first of them, and
+// the device's state.
+std::string differenceText(const image::Image& written, const image::Image& device) {
+    int count = 0;
+    int first = -1;
+    for (int k = 0; k < kImageSize; ++k) {
+        if (written[std::size_t(k)] == device[std::size_t(k)])
+            continue;
+        ++count;
+        if (first < 0)
+            first = k;
+    }
+    const auto at = std::size_t(first);
+    return "Запись не подтвердилась: прочитанное из устройства отличается от записанного в " +
+           number(count) + " байт(ах), первый — байт " + number(first) + " (записано " +
+           hexByte(written[at]) + ", в устройстве " + hexByte(device[at]) +
+           "). Конфигурация в устройстве неверна: запишите её снова.";
+}
+
+// A read back that did not come whole leaves the write unproven.
+std::string readBackFailed(const std::string& message) {
+    return "Запись не подтверждена: чтение для проверки не удалось. " + message +
+           " Что хранит устройство, неизвестно: перезапустите его (выключите и включите "
+           "питание) и запишите снова.";
 }
 
 } // namespace
@@ -136,8 +203,8 @@ void sendConfirmed(Link& link, int position, char byte, const Bytes& lead, bool&
 TransferError::TransferError(const std::string& message) : std::runtime_error(message) {}
 
 bool probe(Link& link) {
-    // A device that answers, even with the rest of earlier answers, is there.
-    return checkStep(link) != Step::Silent;
+    // Only one byte and then a quiet line is an answer: a line that keeps sending is not.
+    return stepChecked(link);
 }
 
 bool setClock(Link& link, const ReadingNow& now) {
@@ -195,36 +262,65 @@ std::string invalidClockText(const ClockReading& r) {
            part("секунда", r.second, 59);
 }
 
-void writeImage(Link& link, const image::Image& image, const Progress& progress, int* resent) {
-    int resends = 0;
-    int& counted = resent ? *resent : resends;
-    counted = 0;
-    bool answered = false;
-    bool sent = false; // "W" has gone out: the device is inside its write command
+WriteNotProven::WriteNotProven(const std::string& message, const image::Image& device)
+    : TransferError(message), m_device(device) {}
+
+void writeImage(Link& link, const image::Image& image, const Progress& progress,
+                WriteReport* report) {
+    WriteReport own;
+    WriteState state{report ? *report : own};
+    state.report = WriteReport{};
     // A byte left over must never pass for the echo of byte 0.
     if (!beginCommand(link))
         throw TransferError(kNotAnswering);
     try {
         Bytes lead = oneByte(kImageWrite);
         for (int position = 0; position < kImageSize; ++position) {
-            sendConfirmed(link, position, char(image[std::size_t(position)]), lead, answered, sent,
-                          counted);
+            sendConfirmed(link, position, char(image[std::size_t(position)]), lead, state);
             lead = oneByte(kAccept);
-            report(progress);
+            tick(progress);
         }
         link.write(lead);
+        // The last echo was the last byte due: one more means the stream was behind.
+        if (!link.answerEnded())
+            state.report.unsteady = true;
+    } catch (const InsideEarlierWrite&) {
+        throw;
     } catch (const TransferError& error) {
-        if (!answered)
+        if (!state.answered)
             throw;
         throw TransferError(stoppedInsideWrite(error.what()));
     } catch (const LinkError& error) {
         // An interrupt after "W" went out leaves the device inside its write command, though
         // it may not have answered yet.
-        const bool begun = answered || (sent && error.kind() == LinkError::Kind::Interrupted);
+        const bool begun =
+            state.answered || (state.sent && error.kind() == LinkError::Kind::Interrupted);
         if (!begun)
             throw;
         throw LinkError(error.kind(), stoppedInsideWrite(error.what()));
     }
+}
+
+void writeProven(Link& link, const image::Image& image, ReadBack readBack, const Progress& progress,
+                 WriteReport* report, const std::function<void()>& readBackStarts) {
+    WriteReport own;
+    WriteReport& seen = report ? *report : own;
+    writeImage(link, image, progress, &seen);
+    if (readBack == ReadBack::WhenUnsteady && !seen.unsteady)
+        return;
+    if (readBackStarts)
+        readBackStarts();
+    image::Image device{};
+    try {
+        device = readImage(link, progress);
+    } catch (const TransferError& error) {
+        throw TransferError(readBackFailed(error.what()));
+    } catch (const LinkError& error) {
+        throw LinkError(error.kind(), readBackFailed(error.what()));
+    }
+    if (device != image)
+        throw WriteNotProven(differenceText(image, device), device);
+    seen.readBack = true;
 }
 
 image::Image readImage(Link& link, const Progress& progress) {

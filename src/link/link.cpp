@@ -59,6 +59,9 @@ void Link::open() {
     // Whatever was on the line before is unknown: what the system holds is drained by the
     // first command, and what is still on its way is found by the step check before it.
     m_heardAt = -protocol::kQuietGuard;
+    m_heardAny = false;
+    m_wroteSinceHeard = false;
+    m_gaps.fill(0.0);
     m_inStep = false;
     const std::string refused = m_port->requestLowLatency();
     m_lowLatency = refused.empty();
@@ -107,9 +110,34 @@ void Link::throwIfStopped() {
     throw LinkError(LinkError::Kind::Interrupted, "Порт " + m_path + ": обмен прерван");
 }
 
+// Bytes closer together than this came in one chunk of the system's: their gap says nothing
+// of the device's pace.
+constexpr double kSameChunkMs = 0.5;
+
+// Keeps the gap to the byte heard before when both belong together: no write went out
+// between them, or the link was out of step, so that the bytes before a probe's answer may
+// be the rest of an earlier answer (the device's pace, not its turnaround).
 void Link::heard(const Bytes& bytes) {
-    if (!bytes.empty())
-        m_heardAt = elapsedMs();
+    if (bytes.empty())
+        return;
+    const double now = elapsedMs();
+    const double gap = now - m_heardAt;
+    if (m_heardAny && (!m_wroteSinceHeard || !m_inStep) && gap >= kSameChunkMs &&
+        gap <= protocol::kByteGapWait) {
+        m_gaps[m_nextGap] = gap;
+        m_nextGap = (m_nextGap + 1) % m_gaps.size();
+    }
+    m_heardAt = now;
+    m_heardAny = true;
+    m_wroteSinceHeard = false;
+}
+
+double Link::spacing() const {
+    return *std::max_element(m_gaps.begin(), m_gaps.end());
+}
+
+double Link::quietGuard() const {
+    return protocol::quietGuardFor(spacing());
 }
 
 // An answer was given up, cut short or overrun: the rest of it may still come, after any
@@ -132,6 +160,7 @@ void Link::write(const Bytes& bytes) {
     throwIfStopped();
     tapBytes(Direction::ToDevice, bytes);
     m_port->write(bytes);
+    m_wroteSinceHeard = true;
     const Deadline deadline(protocol::writeWait(int(bytes.size())));
     while (m_port->bytesToWrite() > 0) {
         throwIfStopped();
@@ -190,27 +219,43 @@ bool Link::purge() {
     // must see. Flushing the sending side too would drop a command's last bytes still on
     // their way (the final "N" of an image write followed at once by a read). What arrives
     // is fetched, so that a trace shows what was dropped.
-    const Deadline limit(protocol::kQuietLimit);
+    // The limit grows with the spacing learnt while draining: a slow device's answer takes
+    // longer to end.
+    const double startedAt = elapsedMs();
+    m_drained = 0;
     while (true) {
         throwIfStopped();
         m_port->waitForInput(0); // what the system holds already
         const Bytes drained = m_port->readAll();
         tapBytes(Direction::Discarded, drained);
         heard(drained);
-        const double quietFor = elapsedMs() - m_heardAt;
-        if (quietFor >= protocol::kQuietGuard)
+        m_drained += drained.size();
+        const double now = elapsedMs();
+        const double quietFor = now - m_heardAt;
+        const double guard = quietGuard();
+        if (quietFor >= guard)
             return true;
-        if (limit.hasExpired())
+        const double left = startedAt + protocol::quietLimitFor(spacing()) - now;
+        if (left <= 0)
             return false;
-        const Deadline quietAt((long long)std::ceil(protocol::kQuietGuard - quietFor));
-        waitForInput(std::min(quietAt, limit));
+        waitForInput(Deadline((long long)std::ceil(std::min(guard - quietFor, left))));
     }
+}
+
+Bytes Link::takeWaiting() {
+    requireOpen();
+    throwIfStopped();
+    m_port->waitForInput(0);
+    const Bytes bytes = m_port->readAll();
+    tapBytes(Direction::FromDevice, bytes);
+    heard(bytes);
+    return bytes;
 }
 
 bool Link::answerEnded() {
     requireOpen();
     const double quietFor = elapsedMs() - m_heardAt;
-    const long long left = (long long)std::ceil(std::max(0.0, protocol::kQuietGuard - quietFor));
+    const long long left = (long long)std::ceil(std::max(0.0, quietGuard() - quietFor));
     if (receive(1, Deadline(left)).empty()) {
         m_inStep = true;
         return true;

@@ -4,6 +4,7 @@
 #include "link/protocol.h"
 #include "link/traffic.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -79,16 +80,27 @@ public:
     // sends. Throws LinkError on port failure only.
     Bytes read(int count);
     Bytes read(int count, int waitMs);
-    // Drains the input until the line has been quiet for protocol::kQuietGuard since the
-    // last byte heard, showing the drained bytes to the tap as discarded. False when the line
-    // has not gone quiet within protocol::kQuietLimit: the device sends without being asked.
-    // Bytes already written are never dropped: each write is a whole command that the device
-    // must see.
+    // Drains the input until the line has been quiet for quietGuard() since the last byte
+    // heard, showing the drained bytes to the tap as discarded. False when the line has not
+    // gone quiet within protocol::quietLimitFor(spacing()): the device sends without being
+    // asked. Bytes already written are never dropped: each write is a whole command that the
+    // device must see. drained() then tells how many bytes it took.
     bool purge();
+    std::size_t drained() const { return m_drained; }
     // After the last expected byte of an answer: true when no further byte arrives before
-    // the line has been quiet for protocol::kQuietGuard; the link is then in step. A byte
-    // that does arrive is taken (the tap sees it) and the answer must be refused.
+    // the line has been quiet for quietGuard(); the link is then in step. A byte that does
+    // arrive is taken (the tap sees it) and the answer must be refused.
     bool answerEnded();
+    // The bytes received and not read yet, without waiting (the tap sees them as received).
+    Bytes takeWaiting();
+
+    // The spacing of the bytes the line has shown lately, in ms: the longest of the latest
+    // gaps between bytes that belonged together (one answer, one drain, or an answer and the
+    // bytes drained just before it while the link was out of step); 0 until it has shown
+    // any. See protocol::kSpacingSamples.
+    double spacing() const;
+    // How long the line must stay silent to count as quiet: protocol::quietGuardFor(spacing()).
+    double quietGuard() const;
     // Whether the device is known to have finished answering: its last answer was taken
     // whole and the line stayed quiet after it (answerEnded). False after an open and after
     // any answer given up, cut short or interrupted; see protocol::kStepAttempts.
@@ -110,9 +122,15 @@ private:
     std::chrono::steady_clock::time_point m_openedAt{};
     bool m_lowLatency = false;
     const std::atomic<bool>* m_stop = nullptr;
-    // When a byte was last heard, in ms since the open; the line is quiet once
-    // protocol::kQuietGuard has passed since then.
+    // When a byte was last heard, in ms since the open; the line is quiet once quietGuard()
+    // has passed since then. Before the first byte it stands a guard before the open.
     double m_heardAt = -protocol::kQuietGuard;
+    bool m_heardAny = false;        // m_heardAt is a byte's time
+    bool m_wroteSinceHeard = false; // a write went out after the byte last heard
+    // The latest gaps between bytes that belonged together, newest at m_nextGap - 1.
+    std::array<double, protocol::kSpacingSamples> m_gaps{};
+    std::size_t m_nextGap = 0;
+    std::size_t m_drained = 0;
     bool m_inStep = false;
 };
 

@@ -58,6 +58,19 @@ inline constexpr int kSendsPerByte = 6;
 //     and the command fails rather than reporting them.
 inline constexpr int kQuietGuard = 18;
 
+// The device's own pace. A device (or an adapter) whose bytes come further apart than the
+// quiet guard would end every answer early and let a drain stop inside one, so the link
+// learns the spacing of the bytes the line has shown (kSpacingSamples of the latest gaps
+// between bytes that belonged together: inside one answer or one drain) and judges quiet
+// against it: a quiet line is one silent for a quarter more than that spacing and 2 ms,
+// never less than kQuietGuard. A normal device (1 ms a byte, or 16 ms chunks from an
+// adapter's latency timer) keeps the plain guard.
+inline constexpr int kSpacingSamples = 4;
+constexpr double quietGuardFor(double spacing) {
+    const double scaled = spacing * 1.25 + 2.0;
+    return scaled > kQuietGuard ? scaled : double(kQuietGuard);
+}
+
 // Being in step. A quiet line does not prove that the device has finished answering: a
 // device that paused inside an answer longer than the wait for its next byte (an answer
 // given up, a process interrupted or ended) sends the rest when the pause ends, after any
@@ -65,15 +78,29 @@ inline constexpr int kQuietGuard = 18;
 // answer was taken whole and the line stayed quiet after it. At an open, and after any
 // answer given up, cut short or interrupted, the link first sends the probe "V": the device
 // answers commands in order, so the rest of an earlier answer arrives before the probe's
-// answer, and only exactly one byte followed by a quiet line puts the link back in step.
+// answer, and only one byte for each probe followed by a quiet line puts the link back in step.
 // More bytes are drained until the line is quiet and the probe is sent again, at most
 // kStepAttempts times; no answer at all is the device's silence.
 inline constexpr int kStepAttempts = 3;
+// A single answer cannot tell a device from a line that talks on its own (another
+// instrument, or the rest of an earlier answer from a device that sends its bytes 30 ms
+// apart): either may put one byte on the line after the probe and then fall silent for
+// longer than the quiet guard. So the probe goes out kStepProbes times, each as soon as the
+// one before was answered: a device answers each after its turnaround, a talking line at its
+// own pace, and the gap between the two answers is learnt as the line's spacing, so that the
+// quiet after them outlasts that pace. A normal device pays one turnaround more.
+inline constexpr int kStepProbes = 2;
 
 // A line that does not go quiet within kQuietLimit belongs to a device that sends without
 // being asked: the longest answer (256 bytes, 0.27 s at 9600 baud) after the longest wait
 // for it (kFirstByteWait) has ended well before then. The command then fails unsent.
 inline constexpr int kQuietLimit = 600;
+// A device whose bytes come `spacing` ms apart needs longer for its longest answer: the
+// rest of an image read cut short is then drained whole, and only a line that talks longer
+// than any answer is refused.
+constexpr double quietLimitFor(double spacing) {
+    return kQuietLimit + 256.0 * spacing;
+}
 
 // While it waits, the link looks at its stop flag (an interrupted command-line tool) at
 // least this often, so that an interrupt ends a wait within a byte or two of line time.

@@ -8,6 +8,12 @@
 namespace programmer::link::status {
 
 inline constexpr const char* kConnected = "Подключено";
+// The port opened but the device did not answer the probe: the commands stay offered, so that
+// a device switched on later is used without connecting again.
+inline constexpr const char* kNoAnswer = "Порт открыт, устройство не отвечает";
+inline constexpr const char* kNoAnswerTip =
+    "Устройство не ответило на проверку связи: проверьте питание и кабель. Команды можно "
+    "давать, как только оно включится.";
 inline constexpr const char* kConnectFailed = "Ошибка 0";
 inline constexpr const char* kDisconnected = "Отключено";
 inline constexpr const char* kDeviceGone = "Устройство отключено";

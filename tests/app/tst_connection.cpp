@@ -84,8 +84,9 @@ void TestConnection::connectDisconnectConnect() {
         QCOMPARE(shell.status(), QStringLiteral("Подключено"));
         QCOMPARE(shell.enabledCommands(), kConnected);
         QVERIFY(shell.window.serialLink().isOpen());
-        QVERIFY(device.waitForReceived(round));
-        QCOMPARE(device.receivedBytes(), QByteArray(round, 'V'));
+        // Each connect's step check: the probe twice.
+        QVERIFY(device.waitForReceived(2 * round));
+        QCOMPARE(device.receivedBytes(), QByteArray(2 * round, 'V'));
 
         click(shell, "Disconnect");
         QCOMPARE(shell.status(), QStringLiteral("Отключено"));
@@ -270,7 +271,7 @@ void TestConnection::clockSet() {
     QCOMPARE(shell.status(), status);
     if (!sent.isEmpty()) {
         QVERIFY(device.waitForReceived(1 + int(sent.size())));
-        QCOMPARE(device.receivedBytes(), "V" + sent);
+        QCOMPARE(device.receivedBytes(), "VV" + sent);
     }
     QVERIFY(shell.seams.errors.isEmpty());
 }
@@ -287,6 +288,8 @@ void TestConnection::clockQuery_data() {
     QTest::newRow("silent device") << QStringList{"--silent"} << "Ошибка";
 }
 
+// "Подключено" only when the device answered the probe; a silent one is named so, with the
+// advice in the tooltip, and the clock buttons stay offered.
 void TestConnection::clockQuery() {
     QFETCH(QStringList, options);
     QFETCH(QString, status);
@@ -294,7 +297,11 @@ void TestConnection::clockQuery() {
     VERIFY_STARTED(device);
     Shell shell({device.portName()});
     click(shell, "Connect");
-    QCOMPARE(shell.status(), QStringLiteral("Подключено"));
+    const bool silent = options.contains(QStringLiteral("--silent"));
+    QCOMPARE(shell.status(), silent ? QStringLiteral("Порт открыт, устройство не отвечает")
+                                    : QStringLiteral("Подключено"));
+    QCOMPARE(statusTip(shell).isEmpty(), !silent);
+    QVERIFY(shell.find<QPushButton>("Button1")->isEnabled());
 
     click(shell, "Button1");
     QCOMPARE(shell.status(), status);

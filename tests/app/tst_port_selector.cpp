@@ -77,7 +77,7 @@ void TestPortSelector::entriesFollowPluggingAndKeepTheLinkOpen() {
     // The open link still reaches the device: only the probe went before.
     shell.find<QPushButton>(QStringLiteral("Button1"))->click();
     QCOMPARE(shell.status(), QStringLiteral("Пт,7:3:0"));
-    QCOMPARE(device.receivedBytes(), QByteArray("Vt"));
+    QCOMPARE(device.receivedBytes(), QByteArray("VVt"));
 
     system.clear();
     openList(*selector);

@@ -46,6 +46,13 @@ void TestReadLineFaults::readAfterLineFault_data() {
         << QStringList{"--pace"} << Before::ReadCutShort << QString();
     QTest::newRow("bytes after every answer") << QStringList{"--pace", "--extra-bytes", "2"}
                                               << Before::Nothing << QStringLiteral("лишними");
+    // A slow device is read whole; a line that talks unasked, slowly or fast, is refused.
+    QTest::newRow("bytes 30 ms apart")
+        << QStringList{"--pace", "--spacing", "30"} << Before::Nothing << QString();
+    for (const char* period : {"30", "5"})
+        QTest::addRow("a byte every %s ms unasked", period)
+            << QStringList{"--pace", "--chatter", period} << Before::Nothing
+            << QStringLiteral("без запроса");
     // A pause inside the answer: up to 100 ms is taken in its stride, a longer one fails the
     // read, and the rest of that answer never passes for the next command's answer.
     const QList<std::pair<const char*, int>> positions{
@@ -79,7 +86,9 @@ void TestReadLineFaults::readAfterLineFault() {
     }
     Shell shell({emulator.portName()});
     click(shell, "Connect");
-    QCOMPARE(shell.status(), QStringLiteral("Подключено"));
+    // A line that does not settle after the probe is no answer.
+    const bool unsettled = !error.isEmpty() && !options.contains(QStringLiteral("--stall-read"));
+    QCOMPARE(shell.status(), unsettled ? QStringLiteral("Ошибка 0") : QStringLiteral("Подключено"));
     const QStringList formBefore = describe(shell.window.binding().read());
 
     click(shell, "Read");
@@ -97,7 +106,7 @@ void TestReadLineFaults::readAfterLineFault() {
     QCOMPARE(shell.progress(), 0);
     // Whatever the read left on the line, the next command gets its own answer, or none
     // while the rest of a long-paused answer has not come yet.
-    if (!options.contains(QStringLiteral("--extra-bytes"))) {
+    if (!unsettled) {
         click(shell, "Button1");
         const QStringList allowed{QStringLiteral("Пт,7:3:0"), QStringLiteral("Ошибка")};
         if (error.isEmpty() || options.contains(QStringLiteral("--pace")))

@@ -64,6 +64,11 @@ QList<int> everyByteThenZero() {
     return values << 0;
 }
 
+// A write read back to prove it: the bar counts the written bytes, then the read ones.
+QList<int> everyByteTwice() {
+    return everyByteThenZero() + everyByteThenZero();
+}
+
 } // namespace
 
 class TestTransfer : public QObject {
@@ -84,12 +89,15 @@ private slots:
 
 void TestTransfer::writeSendsTheFormsImage_data() {
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("every echo right") << QStringList();
-    QTest::newRow("first echo of byte 7 wrong") << QStringList{"--wrong-echo", "7"};
+    QTest::addColumn<QList<int>>("steps");
+    QTest::newRow("every echo right") << QStringList() << everyByteThenZero();
+    QTest::newRow("first echo of byte 7 wrong, read back")
+        << QStringList{"--wrong-echo", "7"} << everyByteTwice();
 }
 
 void TestTransfer::writeSendsTheFormsImage() {
     QFETCH(QStringList, options);
+    QFETCH(QList<int>, steps);
     EmulatorProcess device(options);
     VERIFY_STARTED(device);
     Shell shell({device.portName()});
@@ -100,7 +108,7 @@ void TestTransfer::writeSendsTheFormsImage() {
     QVERIFY(shell.seams.errors.isEmpty());
     QCOMPARE(shell.seams.doneMessages, 1);
     QCOMPARE(shell.progress(), 0);
-    QCOMPARE(progressSteps(progress), everyByteThenZero());
+    QCOMPARE(progressSteps(progress), steps);
     QVERIFY(device.waitForMemory(toBytes(initialFormImage())));
     QCOMPARE(image::encode(shell.window.binding().read()), initialFormImage());
 }
@@ -132,7 +140,7 @@ void TestTransfer::writeToASilentDeviceFails() {
     QVERIFY(!shell.seams.errors.first().isEmpty());
     QCOMPARE(shell.seams.doneMessages, 0);
     QCOMPARE(shell.progress(), 0);
-    QCOMPARE(shell.status(), QStringLiteral("Подключено"));
+    QCOMPARE(shell.status(), QStringLiteral("Порт открыт, устройство не отвечает"));
 }
 
 void TestTransfer::readShowsTheDevicesImage() {

@@ -24,6 +24,24 @@ QByteArray writtenImage() {
 const QStringList kClockOption{"--clock", "4,7,3,0"};
 const QString kClockText = QStringLiteral("Пт 07:03:00\n");
 
+const char* commandName(Command command) {
+    switch (command) {
+    case Command::Probe:
+        return "probe";
+    case Command::ClockGet:
+        return "clock get";
+    case Command::Read:
+        return "read";
+    case Command::ReadJson:
+        return "read --json";
+    case Command::Write:
+        return "write";
+    case Command::WriteVerify:
+        return "write --verify";
+    }
+    return "";
+}
+
 CliRun DeviceOutcome::run(Command command, Expect expect, EmulatorProcess& emulator) {
     const QString port = emulator.portName();
     QFile::remove(path("read.cff"));
@@ -45,6 +63,9 @@ CliRun DeviceOutcome::run(Command command, Expect expect, EmulatorProcess& emula
         break;
     case Command::Write:
         run = runTool({"write", path("source.cff"), "--port", port, "--quiet"});
+        break;
+    case Command::WriteVerify:
+        run = runTool({"write", path("source.cff"), "--port", port, "--verify", "--quiet"});
         break;
     }
     const QString context = QStringLiteral("exit %1, stdout «%2», stderr «%3»")
@@ -68,6 +89,7 @@ CliRun DeviceOutcome::run(Command command, Expect expect, EmulatorProcess& emula
                 QCOMPARE(QString::fromUtf8(run.out), memoryJson());
                 break;
             case Command::Write:
+            case Command::WriteVerify:
                 QVERIFY2(emulator.waitForMemory(writtenImage()), qPrintable(context));
                 break;
             }
@@ -76,12 +98,16 @@ CliRun DeviceOutcome::run(Command command, Expect expect, EmulatorProcess& emula
     }
     [&] {
         QVERIFY2(expect != Expect::Right, qPrintable(context));
-        QCOMPARE(run.code, int(kDeviceFailure));
+        // A verified write that read back other bytes reports them as differences.
+        if (command == Command::WriteVerify && run.code == kDifferences)
+            QVERIFY2(run.err.contains("неверна"), qPrintable(context));
+        else
+            QCOMPARE(run.code, int(kDeviceFailure));
         QVERIFY2(!run.err.isEmpty(), qPrintable(context));
         QVERIFY2(!QFile::exists(path("read.cff")), qPrintable(context));
         if (command == Command::ClockGet || command == Command::ReadJson)
             QVERIFY2(run.out.isEmpty(), qPrintable(context));
-        if (command == Command::Write)
+        if (command == Command::Write || command == Command::WriteVerify)
             QVERIFY2(!run.out.contains("записано"), qPrintable(context));
     }();
     return run;

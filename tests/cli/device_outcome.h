@@ -15,11 +15,13 @@
 
 namespace programmer::cli {
 
-enum class Command { Probe, ClockGet, Read, ReadJson, Write };
+enum class Command { Probe, ClockGet, Read, ReadJson, Write, WriteVerify };
+// As a test row names it: "probe", "clock get", "read", "read --json", "write", ...
+const char* commandName(Command command);
 
 enum class Expect {
     Right,        // exit 0 with the device's own answer
-    Failure,      // exit 3 with a message, and no result
+    Failure,      // exit 3 with a message, and no result (write --verify: 1 or 3)
     RightOrClear, // either of them
 };
 

@@ -258,13 +258,14 @@ void TestCliDevice::traceOfAWriteHoldsEveryByte() {
         else if (match.captured(1) == "<")
             received += QByteArray::fromHex(match.captured(2).toLatin1());
     }
-    // The step check of a port just opened ("V", one byte back), then the write.
-    QByteArray expected("VW");
+    // The step check of a port just opened ("V" twice, one byte back for each), then the
+    // write.
+    QByteArray expected("VVW");
     for (const char byte : deviceMemory())
         expected += QByteArray(1, byte) + "N";
     QCOMPARE(sent, expected);
-    QCOMPARE(received.size(), 257);
-    QCOMPARE(received.mid(1), deviceMemory());
+    QCOMPARE(received.size(), 258);
+    QCOMPARE(received.mid(2), deviceMemory());
 }
 
 QTEST_GUILESS_MAIN(TestCliDevice)

@@ -114,9 +114,10 @@ void TestStation::writesEachPlugInOnce() {
     QVERIFY2(lines.last().endsWith("[записано: 2, сбоев: 1]"), qPrintable(lines.last()));
     for (const QString name : {"adapter-1", "adapter-2"})
         QVERIFY2(!lines
-                      .filter(QRegularExpression(QStringLiteral("^%1: записано \\[записано: \\d, "
-                                                                "сбоев: \\d\\]$")
-                                                     .arg(name)))
+                      .filter(QRegularExpression(
+                          QStringLiteral("^%1: записано и проверено \\[записано: \\d, "
+                                         "сбоев: \\d\\]$")
+                              .arg(name)))
                       .isEmpty(),
                  qPrintable(lines.join('\n')));
     const QString failed = lines.filter("adapter-3:").value(0);
@@ -133,7 +134,8 @@ void TestStation::writesEachPlugInOnce() {
     QVERIFY(again.isReady());
     QVERIFY(plug("adapter-3", again));
     QVERIFY2(station.waitForLines(4), station.errors().constData());
-    QCOMPARE(station.lines().at(3), QStringLiteral("adapter-3: записано [записано: 3, сбоев: 1]"));
+    QCOMPARE(station.lines().at(3),
+             QStringLiteral("adapter-3: записано и проверено [записано: 3, сбоев: 1]"));
     QVERIFY(again.waitForMemory(sourceImage()));
 
     QVERIFY(plug("adapter-4", silent));
@@ -156,12 +158,12 @@ void TestStation::writesEachPlugInOnce() {
         QCOMPARE(line["sha256"].toString(), sha256);
     const QString link1 = QDir(m_watch).filePath("adapter-1");
     QCOMPARE(linesOf(log, link1).size(), 1); // written once per plug-in
-    QCOMPARE(linesOf(log, link1)[0]["outcome"].toString(), QStringLiteral("written"));
+    QCOMPARE(linesOf(log, link1)[0]["outcome"].toString(), QStringLiteral("verified"));
     QCOMPARE(readFile(linesOf(log, link1)[0]["backup"].toString()), heldBefore(1));
     const QList<QJsonObject> third = linesOf(log, QDir(m_watch).filePath("adapter-3"));
     QCOMPARE(third.size(), 2);
     QCOMPARE(third[0]["outcome"].toString(), QStringLiteral("failed"));
-    QCOMPARE(third[1]["outcome"].toString(), QStringLiteral("written"));
+    QCOMPARE(third[1]["outcome"].toString(), QStringLiteral("verified"));
     QCOMPARE(readFile(third[1]["backup"].toString()), heldBefore(4));
     const QJsonObject quiet = linesOf(log, QDir(m_watch).filePath("adapter-4")).value(0);
     QCOMPARE(quiet["outcome"].toString(), QStringLiteral("failed"));
@@ -171,11 +173,13 @@ void TestStation::writesEachPlugInOnce() {
 
 // The watch folder is made only after the station started (udev makes /dev/serial/by-id
 // with the first adapter). Ctrl-C in the middle of a write lets it finish: the device holds
-// the whole image, and nothing failed, so the exit status is 0.
+// the whole image, and nothing failed, so the exit status is 0. With --no-verify a write whose
+// echoes stayed in step is not read back.
 void TestStation::interruptLetsTheRunningWriteFinish() {
     EmulatorProcess paced({"--pace"}, heldBefore(1));
     QVERIFY(paced.isReady());
-    StationProcess station(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch});
+    StationProcess station(PROGRAMMER_CLI_PATH,
+                           {path("source.cff"), "--watch", m_watch, "--no-verify"});
     QVERIFY2(station.waitUntilWatching(), station.errors().constData());
 
     QVERIFY(QDir().mkpath(m_watch));
@@ -191,30 +195,38 @@ void TestStation::interruptLetsTheRunningWriteFinish() {
     QVERIFY(paced.waitForMemory(sourceImage()));
 }
 
-// With --verify and --clock, a device passes only when it reads back whole and takes the
-// time; the log tells "verified" from "failed".
+// Every device is read back by default, and with --clock a device passes only when it reads
+// back whole and takes the time; one left inside an earlier write is refused with the advice
+// to restart it; the log tells "verified" from "failed".
 void TestStation::verifiesAndSetsTheClockAsAsked() {
     QVERIFY(QDir().mkpath(m_watch));
-    EmulatorProcess sound, stuck({"--stuck", "9=0"}), noClock({"--wrong-clock-answer"});
-    QVERIFY(sound.isReady() && stuck.isReady() && noClock.isReady());
-    StationProcess station(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch, "--verify",
-                                                 "--clock", "--log", path("log.jsonl")});
+    EmulatorProcess sound, stuck({"--stuck", "9=0"}), noClock({"--wrong-clock-answer"}),
+        inside({"--start-in-write", "1"});
+    QVERIFY(sound.isReady() && stuck.isReady() && noClock.isReady() && inside.isReady());
+    StationProcess station(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch, "--clock",
+                                                 "--log", path("log.jsonl")});
     QVERIFY2(station.waitUntilWatching(), station.errors().constData());
 
-    QVERIFY(plug("sound", sound) && plug("stuck", stuck) && plug("no-clock", noClock));
-    QVERIFY2(station.waitForLines(3), station.errors().constData());
+    QVERIFY(plug("sound", sound) && plug("stuck", stuck) && plug("no-clock", noClock) &&
+            plug("inside", inside));
+    QVERIFY2(station.waitForLines(4), station.errors().constData());
     station.interrupt();
     QCOMPARE(station.waitForExit(), 3);
 
     const QStringList lines = station.lines();
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.filter(QRegularExpression("^sound: ")).value(0).section(" [", 0, 0),
              QStringLiteral("sound: записано и проверено, часы установлены"));
-    QCOMPARE(lines.filter(QRegularExpression("^stuck: ")).value(0).section(" [", 0, 0),
-             QStringLiteral("stuck: сбой: различается в 1 байт(ах)"));
+    const QString stuckLine = lines.filter(QRegularExpression("^stuck: ")).value(0);
+    QVERIFY2(stuckLine.startsWith("stuck: сбой: ") && stuckLine.contains("в 1 байт(ах)") &&
+                 stuckLine.contains("неверна"),
+             qPrintable(stuckLine));
     QCOMPARE(lines.filter(QRegularExpression("^no-clock: ")).value(0).section(" [", 0, 0),
              QStringLiteral("no-clock: сбой: записано, но часы не установлены"));
-    QCOMPARE(lines.last(), QStringLiteral("Итого: записано 1, сбоев 2"));
+    const QString insideLine = lines.filter(QRegularExpression("^inside: ")).value(0);
+    QVERIFY2(insideLine.startsWith("inside: сбой: ") && insideLine.contains("перезапустите"),
+             qPrintable(insideLine));
+    QCOMPARE(lines.last(), QStringLiteral("Итого: записано 1, сбоев 3"));
     const QList<QJsonObject> log = logLines(path("log.jsonl"));
     QCOMPARE(linesOf(log, QDir(m_watch).filePath("sound")).value(0)["outcome"].toString(),
              QStringLiteral("verified"));
@@ -277,7 +289,7 @@ void TestStation::portBusyAfterPlugInIsWaitedFor() {
 
     QVERIFY2(station.waitForLines(2), station.errors().constData());
     const QStringList lines = station.lines();
-    QVERIFY2(lines.contains("moment: записано [записано: 1, сбоев: 0]"),
+    QVERIFY2(lines.contains("moment: записано и проверено [записано: 1, сбоев: 0]"),
              qPrintable(lines.join('\n')));
     const QString busy = lines.filter("for-good:").value(0);
     QVERIFY2(busy.startsWith("for-good: сбой: ") && busy.contains("занят другой программой"),

@@ -101,8 +101,12 @@ void TestWriteLog::logRecordsTheOutcome_data() {
     QTest::newRow("written") << QStringList{} << QStringList{} << 0 << "written" << 0 << "";
     QTest::newRow("verified") << QStringList{} << QStringList{"--verify"} << 0 << "verified" << 0
                               << "";
+    // Bytes sent again put the echo stream out of step: the write is read back to prove it.
     QTest::newRow("two wrong echoes")
-        << QStringList{"--wrong-echo", "3,7"} << QStringList{} << 0 << "written" << 2 << "";
+        << QStringList{"--wrong-echo", "3,7"} << QStringList{} << 0 << "verified" << 2 << "";
+    QTest::newRow("a wrong echo, then a byte that does not take the write")
+        << QStringList{"--wrong-echo", "3", "--stuck", "9=0"} << QStringList{} << 3 << "failed" << 1
+        << "Конфигурация в устройстве неверна";
     QTest::newRow("a byte never echoed right")
         << QStringList{"--always-wrong-echo", "5"} << QStringList{} << 3 << "failed" << 5
         << "неверное эхо";
@@ -206,7 +210,7 @@ void TestWriteLog::failedBackupLeavesTheDeviceUnwritten() {
     QCOMPARE(run.code, 3);
     QVERIFY2(run.err.contains("резервная копия"), run.err.constData());
     // The step check of the port just opened, the read, and never "W".
-    QCOMPARE(emulator.receivedBytes(), QByteArray("VR"));
+    QCOMPARE(emulator.receivedBytes(), QByteArray("VVR"));
     QCOMPARE(QDir(path("backups")).entryList(QDir::Files), QStringList());
     const QList<QJsonObject> lines = logLines(path("log.jsonl"));
     QCOMPARE(lines.size(), 1);

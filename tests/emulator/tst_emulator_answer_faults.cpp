@@ -1,6 +1,7 @@
 // The emulator's faults of an answer's timing and length, on a real pseudo-terminal: an
 // answer later than the link waits, bytes after each answer, a pause inside the image read.
 
+#include "image_write.h"
 #include "support/emulator_process.h"
 #include "support/pty_client.h"
 
@@ -9,13 +10,6 @@
 namespace {
 
 constexpr int kAnswerMs = 2000;
-
-QByteArray counting() {
-    QByteArray bytes(256, '\0');
-    for (int k = 0; k < 256; ++k)
-        bytes[k] = char(k);
-    return bytes;
-}
 
 } // namespace
 
@@ -69,14 +63,14 @@ void TestEmulatorAnswerFaults::extraBytesAfterEachAnswer() {
 
 // The answer to "R" stops before image byte 20 and goes on after the pause.
 void TestEmulatorAnswerFaults::readPausesBeforeAPosition() {
-    EmulatorProcess device({"--stall-read", "20,400"}, counting());
+    EmulatorProcess device({"--stall-read", "20,400"}, countingImage());
     QVERIFY2(device.isReady(), qPrintable(device.errorString()));
     PtyClient port(device.portName());
     QVERIFY(port.isOpen());
     QVERIFY(port.write("R"));
-    QCOMPARE(port.read(20, kAnswerMs), counting().left(20));
+    QCOMPARE(port.read(20, kAnswerMs), countingImage().left(20));
     QCOMPARE(port.read(1, 100), QByteArray());
-    QCOMPARE(port.read(236, kAnswerMs), counting().mid(20));
+    QCOMPARE(port.read(236, kAnswerMs), countingImage().mid(20));
 }
 
 QTEST_GUILESS_MAIN(TestEmulatorAnswerFaults)

@@ -2,6 +2,7 @@
 // stuck memory bytes, an unfinished image write after a silence, and a device that never
 // stops talking.
 
+#include "image_write.h"
 #include "support/raw_device.h"
 
 #include <QElapsedTimer>
@@ -11,24 +12,6 @@ namespace {
 
 constexpr int kAnswerMs = 2000;
 constexpr int kStopMs = 1000;
-
-QByteArray counting() {
-    QByteArray bytes(256, '\0');
-    for (int k = 0; k < 256; ++k)
-        bytes[k] = char(k);
-    return bytes;
-}
-
-// Sends image bytes [from, to) of an image write that is already under way: each byte, its
-// echo, "N". False at the first echo that does not come back as sent.
-bool sendImageBytes(PtyClient& port, const QByteArray& image, int from, int to) {
-    for (int k = from; k < to; ++k) {
-        if (!port.write(image.mid(k, 1)) || port.read(1, kAnswerMs) != image.mid(k, 1) ||
-            !port.write("N"))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -54,6 +37,8 @@ void TestEmulatorFaults::stopsWhileNobodyReads_data() {
     QTest::newRow("paced memory reads")
         << QStringList{QStringLiteral("--pace")} << QByteArray(300, 'R');
     QTest::newRow("flood") << QStringList{QStringLiteral("--flood")} << QByteArray("V");
+    QTest::newRow("chatter") << QStringList{QStringLiteral("--chatter"), QStringLiteral("1")}
+                             << QByteArray("V");
     QTest::newRow("adapter model") << QStringList{QStringLiteral("--latency"), QStringLiteral("16"),
                                                   QStringLiteral("--jitter"), QStringLiteral("5")}
                                    << QByteArray(2000, 'R');
@@ -86,7 +71,7 @@ void TestEmulatorFaults::stuckBytesIgnoreWrites() {
     QVERIFY(port.write("R"));
     QCOMPARE(port.read(256, kAnswerMs), expected);
 
-    const QByteArray image = counting();
+    const QByteArray image = countingImage();
     QVERIFY(port.write("W"));
     QVERIFY(sendImageBytes(port, image, 0, 256));
     expected = image;
@@ -116,7 +101,7 @@ void TestEmulatorFaults::unfinishedWriteAfterSilence() {
     VERIFY_STARTED(device);
     PtyClient& port = device.port;
 
-    QByteArray image = counting();
+    QByteArray image = countingImage();
     QVERIFY(port.write("W"));
     QVERIFY(sendImageBytes(port, image, 0, 10));
     // The silence itself is what is tested: nothing may come during it.

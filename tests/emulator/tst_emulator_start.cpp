@@ -85,6 +85,11 @@ void TestEmulatorStart::refusesBadStart_data() {
     option("stuck: no value", "--stuck", "5");
     option("latency: negative", "--latency", "-1");
     option("abandon: never", "--abandon-write-after", "0");
+    option("spacing: too long", "--spacing", "10001");
+    option("chatter: never", "--chatter", "0");
+    option("start in write: past the image", "--start-in-write", "256");
+    option("double echo: position out of range", "--double-echo", "3,256");
+    option("garble: not a position", "--garble", "x");
 }
 
 void TestEmulatorStart::refusesBadStart() {
@@ -111,12 +116,13 @@ void TestEmulatorStart::longerMemoryFileGivesItsFirstBytes() {
 
 void TestEmulatorStart::helpNamesEveryOption_data() {
     QTest::addColumn<QString>("option");
-    for (const char* option :
-         {"--memory", "--dump", "--log", "--silent", "--wrong-echo", "--always-wrong-echo",
-          "--stuck", "--read-count", "--wrong-clock-answer", "--short-clock", "--hangup-after",
-          "--abandon-write-after", "--flood", "--pace", "--latency", "--jitter", "--turnaround",
-          "--clock"})
-        QTest::newRow(option) << QString::fromLatin1(option);
+    const QString options = QStringLiteral(
+        "--memory --dump --log --silent --wrong-echo --always-wrong-echo --stuck --read-count "
+        "--wrong-clock-answer --short-clock --hangup-after --abandon-write-after --flood --pace "
+        "--latency --jitter --turnaround --clock --late --extra-bytes --stall-read --spacing "
+        "--chatter --start-in-write --double-echo --garble");
+    for (const QString& option : options.split(QLatin1Char(' ')))
+        QTest::newRow(qPrintable(option)) << option;
 }
 
 // One line per option, each starting with the option's name.

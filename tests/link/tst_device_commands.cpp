@@ -64,8 +64,8 @@ void TestDeviceCommands::setClockSendsWeekdayFromMonday() {
 
     QVERIFY(setClock(device.link, [&] { return now; }));
     // A link just opened first makes sure that the device has finished any earlier answer.
-    QVERIFY(device.emulator.waitForReceived(6));
-    QCOMPARE(device.emulator.receivedBytes(), "VT" + payload);
+    QVERIFY(device.emulator.waitForReceived(7));
+    QCOMPARE(device.emulator.receivedBytes(), "VVT" + payload);
 
     // The device keeps the time it was given.
     const auto reading = queryClock(device.link);
@@ -82,7 +82,7 @@ void TestDeviceCommands::setClockTakesTheTimeAfterSendingT() {
         receivedWhenAsked = device.emulator.receivedBytes();
         return QDateTime(QDate(2024, 6, 3), QTime(12, 0, 0));
     });
-    QCOMPARE(receivedWhenAsked, QByteArray("VT"));
+    QCOMPARE(receivedWhenAsked, QByteArray("VVT"));
 }
 
 void TestDeviceCommands::setClockFailsWithoutAcknowledgement_data() {

@@ -89,7 +89,7 @@ void TestImageTransfer::writeImageConfirmsEveryByte() {
     QCOMPARE(progress, 256);
     QVERIFY(device.emulator.waitForMemory(toBytes(image)));
     // A link just opened first makes sure that the device has finished any earlier answer.
-    const QByteArray expected = "V" + writeTraffic(image, wrongEchoes);
+    const QByteArray expected = "VV" + writeTraffic(image, wrongEchoes);
     QVERIFY(device.emulator.waitForReceived(int(expected.size())));
     QCOMPARE(device.emulator.receivedBytes(), expected);
 }
@@ -109,8 +109,8 @@ void TestImageTransfer::writeImageIgnoresStaleByte() {
     QVERIFY(device.emulator.waitForReceived(1));
 
     writeImage(device.link, image);
-    // The stale answer is drained before the step check, whose answer comes alone.
-    const QByteArray expected = "VV" + writeTraffic(image);
+    // The stale answer is drained before the step check, whose answers come alone.
+    const QByteArray expected = "VVV" + writeTraffic(image);
     QVERIFY(device.emulator.waitForReceived(int(expected.size())));
     QCOMPARE(device.emulator.receivedBytes(), expected);
 }
@@ -142,7 +142,7 @@ void TestImageTransfer::writeImageStopsAfterSixWrongEchoes() {
     // take a second write's bytes as the rest of this one.
     QVERIFY2(error->contains(QStringLiteral("перезапустите")), qPrintable(*error));
     QCOMPARE(progress, 5);
-    const QByteArray expected = QByteArray("VW\0N\1N\2N\3N\4N", 12) + QByteArray(6, '\5');
+    const QByteArray expected = QByteArray("VVW\0N\1N\2N\3N\4N", 13) + QByteArray(6, '\5');
     QVERIFY(device.emulator.waitForReceived(int(expected.size())));
     QCOMPARE(device.emulator.receivedBytes(), expected);
 }

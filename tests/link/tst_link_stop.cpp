@@ -2,6 +2,7 @@
 // with an error of its own kind, and nothing more is sent.
 
 #include "link/device.h"
+#include "link/protocol.h"
 #include "link_fixture.h"
 
 #include <QTest>
@@ -61,7 +62,8 @@ void TestLinkStop::stopDuringATransfer() {
     stop = false;
     device.link.write("x");
     QTRY_VERIFY_WITH_TIMEOUT(device.emulator.receivedBytes().endsWith('x'), 2000);
-    QCOMPARE(device.emulator.receivedBytes().count('V'), 1); // the probe before the transfer
+    // The step check's probes before the transfer.
+    QCOMPARE(device.emulator.receivedBytes().count('V'), protocol::kStepProbes);
 }
 
 // A wait for an answer that will never come ends as soon as the flag is raised, not when

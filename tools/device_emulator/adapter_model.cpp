@@ -25,7 +25,7 @@ void AdapterModel::answer(const std::vector<std::uint8_t>& bytes, Time receivedA
 
 void AdapterModel::send(const std::vector<std::uint8_t>& bytes, Time ready) {
     for (const std::uint8_t byte : bytes) {
-        m_lastArrival = std::max(m_lastArrival, m_line.carry(ready));
+        m_lastArrival = std::max(m_lastArrival + m_settings.spacing, m_line.carry(ready));
         m_queue.push_back({byte, m_lastArrival});
     }
 }

@@ -17,13 +17,15 @@ struct AdapterSettings {
     std::chrono::milliseconds latency{0};    // 0: no latency timer
     std::chrono::milliseconds jitter{0};     // each release up to this much later
     std::chrono::milliseconds turnaround{0}; // the device's pause before each answer
+    std::chrono::milliseconds spacing{0};    // the least time between two bytes sent
 };
 
 // The way from the device to the host as an outgoing queue with release times. The device
-// pauses for its turnaround, then sends each byte at the line rate. A USB serial adapter
-// holds what it got until the next tick of its free-running latency timer, or until 62
-// bytes are waiting (one full USB packet), and hands them on together; some adapters add a
-// random delay to each release. Bytes keep their order.
+// pauses for its turnaround, then sends each byte at the line rate; a slow device sends no
+// byte sooner than its spacing after the one before, whatever that one belonged to. A USB
+// serial adapter holds what it got until the next tick of its free-running latency timer, or
+// until 62 bytes are waiting (one full USB packet), and hands them on together; some
+// adapters add a random delay to each release. Bytes keep their order.
 class AdapterModel {
 public:
     static constexpr std::size_t kPacketBytes = 62;
@@ -45,6 +47,8 @@ public:
     std::vector<std::uint8_t> takeReleased(Time now);
 
     std::size_t queued() const { return m_queue.size(); }
+    // When the last byte queued so far has been carried in full.
+    Time lastArrival() const { return m_lastArrival; }
 
 private:
     struct Queued {
@@ -64,7 +68,7 @@ private:
     Time m_start;
     LineClock m_line;
     std::deque<Queued> m_queue;
-    Time m_lastArrival{};
+    Time m_lastArrival = Time::min(); // long before any byte: nothing was sent yet
     Time m_lastRelease{};
     std::chrono::nanoseconds m_jitter{0}; // the delay of the next release, drawn in advance
     std::mt19937_64 m_random;

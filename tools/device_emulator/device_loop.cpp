@@ -17,7 +17,8 @@ constexpr std::size_t kFloodChunk = 256;
 AdapterSettings adapterSettings(const Options& options) {
     return {options.pace, std::chrono::milliseconds(options.latencyMs),
             std::chrono::milliseconds(options.jitterMs),
-            std::chrono::milliseconds(options.turnaroundMs)};
+            std::chrono::milliseconds(options.turnaroundMs),
+            std::chrono::milliseconds(options.spacingMs)};
 }
 
 } // namespace
@@ -25,7 +26,10 @@ AdapterSettings adapterSettings(const Options& options) {
 DeviceLoop::DeviceLoop(const Options& options, DeviceModel& device, PtyLine& line, ByteLog& log,
                        Time start)
     : m_options(options), m_device(device), m_line(line), m_log(log), m_receiveLine(options.pace),
-      m_adapter(adapterSettings(options), start), m_lastByte(start) {}
+      m_adapter(adapterSettings(options), start), m_lastByte(start) {
+    if (options.chatterMs)
+        m_nextChatter = start + std::chrono::milliseconds(*options.chatterMs);
+}
 
 int DeviceLoop::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
     while (!stop) {
@@ -35,6 +39,7 @@ int DeviceLoop::run(const volatile std::sig_atomic_t& stop, const sigset_t& wait
         if (closeIfHungUp())
             return 0;
         feedFlood(now);
+        chatter(now);
         abandonQuietWrite(now);
         wait(nextEvent(), waitMask);
     }
@@ -84,6 +89,23 @@ void DeviceLoop::feedFlood(Time now) {
         m_adapter.send(m_device.floodBytes(kFloodChunk), now);
 }
 
+// Another sender puts a byte on the line every period, counting up. It waits for the line:
+// its next byte is due a period after this one and not before this one has been carried, so
+// a slow answer never leaves a growing backlog of its bytes. While the host takes nothing,
+// they are lost, as on a line that nobody listens to.
+void DeviceLoop::chatter(Time now) {
+    if (!m_nextChatter || m_hangingUp)
+        return;
+    while (*m_nextChatter <= now) {
+        const Time due = *m_nextChatter;
+        m_nextChatter = due + std::chrono::milliseconds(*m_options.chatterMs);
+        if (m_line.hasUnsent())
+            continue;
+        m_adapter.send({m_chatterByte++}, due);
+        m_nextChatter = std::max(*m_nextChatter, m_adapter.lastArrival());
+    }
+}
+
 void DeviceLoop::abandonQuietWrite(Time now) {
     if (m_options.abandonWriteAfterMs && m_device.inTransfer() && m_incoming.empty() &&
         now - m_lastByte >= std::chrono::milliseconds(*m_options.abandonWriteAfterMs))
@@ -96,6 +118,8 @@ std::optional<Time> DeviceLoop::nextEvent() const {
         if (!next || time < *next)
             next = time;
     };
+    if (m_nextChatter && !m_hangingUp)
+        consider(*m_nextChatter);
     if (!m_incoming.empty())
         consider(m_incoming.front().due);
     else if (m_options.abandonWriteAfterMs && m_device.inTransfer())

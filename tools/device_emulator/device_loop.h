@@ -15,9 +15,10 @@
 namespace programmer::emulator {
 
 // The emulator's one poll loop. Received bytes are handled when they have had their time on
-// the line; the answers go through the adapter model and out when it releases them. The
-// loop sleeps until the next of these moments or until the line has something to say, and
-// never blocks anywhere else, so a stop request is seen at once.
+// the line; the answers, and the bytes of another sender on the line, go through the
+// adapter model and out when it releases them. The loop sleeps until the next of these
+// moments or until the line has something to say, and never blocks anywhere else, so a stop
+// request is seen at once.
 class DeviceLoop {
 public:
     DeviceLoop(const Options& options, DeviceModel& device, PtyLine& line, ByteLog& log,
@@ -38,6 +39,7 @@ private:
     void handleByte(const Incoming& incoming);
     void release(Time now);
     void feedFlood(Time now);
+    void chatter(Time now);
     void abandonQuietWrite(Time now);
     std::optional<Time> nextEvent() const;
     void wait(std::optional<Time> until, const sigset_t& waitMask);
@@ -54,6 +56,8 @@ private:
     Time m_lastByte;
     long m_received = 0;
     bool m_hangingUp = false;
+    std::optional<Time> m_nextChatter; // when the other sender on the line sends next
+    std::uint8_t m_chatterByte = 0;
 };
 
 } // namespace programmer::emulator

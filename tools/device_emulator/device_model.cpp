@@ -18,6 +18,11 @@ DeviceModel::DeviceModel(const Options& options, const Memory& memory)
     : m_options(options), m_memory(memory), m_clock(options.clock) {
     for (const auto& [position, value] : m_options.stuck)
         m_memory[std::size_t(position)] = value;
+    // Left inside an earlier write: the positions before are stored, nothing is pending.
+    if (m_options.startInWrite) {
+        m_state = State::ImageWrite;
+        m_position = *m_options.startInWrite;
+    }
 }
 
 Answer DeviceModel::receive(std::uint8_t byte) {
@@ -110,7 +115,10 @@ Bytes DeviceModel::command(std::uint8_t byte) {
 
 // Position k: a byte is echoed and becomes pending; "N" stores the pending byte (unless the
 // position is stuck) and moves on, any other byte replaces it as a resend of the same position.
+// A garbled position takes its first byte inverted, as the line corrupted it on the way.
 Bytes DeviceModel::imageByte(std::uint8_t byte) {
+    if (m_echoesAtPosition == 0 && m_options.garble.count(m_position) > 0)
+        byte = std::uint8_t(byte ^ 0xFF);
     if (m_hasPending && byte == kAccept) {
         if (m_options.stuck.count(m_position) == 0)
             m_memory[std::size_t(m_position)] = m_pending;
@@ -132,7 +140,10 @@ Bytes DeviceModel::echo(std::uint8_t byte) {
     const bool first = m_echoesAtPosition++ == 0;
     const bool wrong = m_options.alwaysWrongEcho.count(m_position) > 0 ||
                        (first && m_options.wrongEcho.count(m_position) > 0);
-    return {wrong ? std::uint8_t(byte ^ 0xFF) : byte};
+    const std::uint8_t echoed = wrong ? std::uint8_t(byte ^ 0xFF) : byte;
+    if (first && m_options.doubleEcho.count(m_position) > 0)
+        return {echoed, echoed};
+    return {echoed};
 }
 
 } // namespace programmer::emulator

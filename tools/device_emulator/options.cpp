@@ -15,7 +15,9 @@ constexpr const char* kUsage =
     "       [--stuck POS=VALUE]... [--read-count N] [--wrong-clock-answer] [--short-clock]\n"
     "       [--hangup-after N] [--abandon-write-after MS] [--flood] [--pace]\n"
     "       [--latency MS] [--jitter MS] [--turnaround MS] [--clock W,H,M,S]\n"
-    "       [--late MS] [--extra-bytes N] [--stall-read POS,MS]\n";
+    "       [--late MS] [--extra-bytes N] [--stall-read POS,MS] [--spacing MS]\n"
+    "       [--chatter MS] [--start-in-write POS] [--double-echo POS[,POS...]]\n"
+    "       [--garble POS[,POS...]]\n";
 
 constexpr const char* kHelp =
     "Acts as the controller device on a new pseudo-terminal and prints its path on one line.\n"
@@ -40,7 +42,15 @@ constexpr const char* kHelp =
     "  --late MS                wait MS ms more before the first answer to each command\n"
     "  --extra-bytes N          send N more bytes after each answer and each echo\n"
     "  --stall-read POS,MS      pause MS ms before image byte POS (0..255) of the answer\n"
-    "                           to \"R\", then send the rest\n";
+    "                           to \"R\", then send the rest\n"
+    "  --spacing MS             send each byte at least MS ms after the previous one sent\n"
+    "  --chatter MS             from the start, send a byte every MS ms unasked, counting\n"
+    "                           0x00, 0x01, ... 0xFF, 0x00, ...: another sender on the line\n"
+    "  --start-in-write POS     start inside an image write at image position POS (0..255)\n"
+    "                           with nothing pending, as if a write had stopped there\n"
+    "  --double-echo POS,...    the first echo of these image positions comes twice\n"
+    "  --garble POS,...         the first byte received at these image positions arrives\n"
+    "                           inverted (XOR 0xFF): echoed and stored so; a resend is not\n";
 
 constexpr long kMaxDelayMs = 10'000;
 
@@ -101,12 +111,21 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.dumpFile = value();
         } else if (name == "--log") {
             options.logFile = value();
-        } else if (name == "--wrong-echo" || name == "--always-wrong-echo") {
+        } else if (name == "--wrong-echo" || name == "--always-wrong-echo" ||
+                   name == "--double-echo" || name == "--garble") {
             const auto list = parseList(value(), 0, 255);
             if (!list)
-                return fail("positions must be 0..255");
-            auto& target = name == "--wrong-echo" ? options.wrongEcho : options.alwaysWrongEcho;
+                return fail(std::string(name) + " positions must be 0..255");
+            auto& target = name == "--wrong-echo"          ? options.wrongEcho
+                           : name == "--always-wrong-echo" ? options.alwaysWrongEcho
+                           : name == "--double-echo"       ? options.doubleEcho
+                                                           : options.garble;
             target.insert(list->begin(), list->end());
+        } else if (name == "--start-in-write") {
+            const auto position = parseNumber(value(), 0, 255);
+            if (!position)
+                return fail("--start-in-write must be 0..255");
+            options.startInWrite = int(*position);
         } else if (name == "--read-count") {
             const auto count = parseNumber(value(), 0, 256);
             if (!count)
@@ -132,6 +151,11 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             if (!ms)
                 return fail("--abandon-write-after must be 1..10000 ms");
             options.abandonWriteAfterMs = int(*ms);
+        } else if (name == "--chatter") {
+            const auto ms = parseNumber(value(), 1, kMaxDelayMs);
+            if (!ms)
+                return fail("--chatter must be 1..10000 ms");
+            options.chatterMs = int(*ms);
         } else if (name == "--extra-bytes") {
             const auto count = parseNumber(value(), 0, 256);
             if (!count)
@@ -143,14 +167,15 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 return fail("--stall-read takes POS,MS (POS 0..255, MS 0..10000)");
             options.stallRead = std::pair<int, int>(int((*list)[0]), int((*list)[1]));
         } else if (name == "--latency" || name == "--jitter" || name == "--turnaround" ||
-                   name == "--late") {
+                   name == "--late" || name == "--spacing") {
             const auto ms = parseNumber(value(), 0, kMaxDelayMs);
             if (!ms)
                 return fail(std::string(name) + " must be 0..10000 ms");
-            auto& target = name == "--latency"  ? options.latencyMs
-                           : name == "--jitter" ? options.jitterMs
-                           : name == "--late"   ? options.lateMs
-                                                : options.turnaroundMs;
+            auto& target = name == "--latency"   ? options.latencyMs
+                           : name == "--jitter"  ? options.jitterMs
+                           : name == "--late"    ? options.lateMs
+                           : name == "--spacing" ? options.spacingMs
+                                                 : options.turnaroundMs;
             target = int(*ms);
         } else if (name == "--clock") {
             const auto list = parseList(value(), 0, 255);

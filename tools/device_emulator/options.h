@@ -18,6 +18,9 @@ struct Options {
     bool silent = false;
     std::set<int> wrongEcho;           // first echo of these positions is wrong
     std::set<int> alwaysWrongEcho;     // every echo of these positions is wrong
+    std::set<int> doubleEcho;          // first echo of these positions is sent twice
+    std::set<int> garble;              // first byte received at these positions is inverted
+    std::optional<int> startInWrite;   // image position of an unfinished write at start
     std::map<int, std::uint8_t> stuck; // memory positions that hold a value and ignore writes
     std::optional<int> readCount;      // bytes sent on "R"; all 256 when unset
     bool wrongClockAnswer = false;
@@ -32,6 +35,8 @@ struct Options {
     int lateMs = 0;       // a further pause before the first answer to each command
     int extraBytes = 0;   // bytes sent after each answer, as if it went on
     std::optional<std::pair<int, int>> stallRead; // image position, ms: a pause inside "R"
+    int spacingMs = 0;                            // least time between two bytes sent
+    std::optional<int> chatterMs;                 // another sender: a byte every MS ms
     std::array<std::uint8_t, 4> clock{};
     bool helpShown = false; // --help: the usage was printed, nothing more to do
 };

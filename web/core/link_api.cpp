@@ -22,6 +22,11 @@ EM_JS(void, link_byte_moved, (), {
     if (Module.onLinkByte)
         Module.onLinkByte();
 });
+// A write read back to prove it: the bytes read then count from 0 again.
+EM_JS(void, link_read_back_starts, (), {
+    if (Module.onLinkReadBack)
+        Module.onLinkReadBack();
+});
 // The computer's local time as the clock bytes: weekday from Monday 0, hour, minute, second.
 EM_JS(void, local_clock, (int* parts), {
     const now = new Date();
@@ -118,8 +123,10 @@ const char* link_connect(const char* name) {
         link.setPath(name);
         link.open();
         outcome.connected = true;
-        link::probe(link);
-        outcome.status = link::status::kConnected;
+        const bool answered = link::probe(link);
+        outcome.status = answered ? link::status::kConnected : link::status::kNoAnswer;
+        if (!answered)
+            outcome.detail = link::status::kNoAnswerTip;
     } catch (const std::exception& error) {
         // A port that opened stays open, as in the window: the operator may try again.
         outcome.connected = link.isOpen();
@@ -157,7 +164,8 @@ const char* link_write() {
         form_encode();
         image::Image image{};
         std::copy_n(form_image(), image.size(), image.begin());
-        link::writeImage(link, image, link_byte_moved);
+        link::writeProven(link, image, link::ReadBack::WhenUnsteady, link_byte_moved, nullptr,
+                          link_read_back_starts);
         outcome.done = true;
     });
 }

@@ -492,6 +492,7 @@ function linkCommands(module, { confirmedImage, showForm, markClean }) {
     // locked.
     const stop = module.cwrap("link_stop", null, []);
     module.onLinkByte = () => { bar.value += 1; };
+    module.onLinkReadBack = () => { bar.value = 0; };
     document.addEventListener("keydown", (event) => {
         if (running && event.key === "Escape") {
             event.preventDefault();
