@@ -46,7 +46,8 @@ std::string stoppedInsideWrite(const std::string& message) {
 void drain(Link& link) {
     if (!link.purge())
         throw TransferError("Устройство передаёт данные без запроса: линия не затихла за " +
-                            number(kQuietLimit) + " мс; команда не отправлена.");
+                            number(int(quietLimitFor(link.spacing()))) +
+                            " мс; команда не отправлена.");
 }
 
 // An answer of `count` bytes: the first within kFirstByteWait, each further one within
@@ -76,16 +77,21 @@ enum class Step { InStep, Silent, Unsettled };
 // answered with one byte, and then a quiet line. The gap between the two answers shows the
 // pace of whatever answers (see protocol::kStepProbes), and the quiet after them is judged
 // against it. More bytes are the rest of earlier answers, which the device sends before
-// these: they are drained and the probes sent again.
+// these: they are drained and the probes sent again. Only a first probe without an answer is
+// the device's silence: a byte that answered it and nothing after was no answer of a device.
 Step checkStep(Link& link) {
     for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
         drain(link);
-        for (int probe = 0; probe < kStepProbes; ++probe) {
+        int answered = 0;
+        while (answered < kStepProbes) {
             link.write(oneByte(kProbe));
             if (answerOf(link, 1).empty())
-                return Step::Silent;
+                break;
+            ++answered;
         }
-        if (link.answerEnded())
+        if (answered == 0)
+            return Step::Silent;
+        if (answered == kStepProbes && link.answerEnded())
             return Step::InStep;
     }
     return Step::Unsettled;

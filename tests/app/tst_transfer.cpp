@@ -76,6 +76,8 @@ class TestTransfer : public QObject {
 private slots:
     void writeSendsTheFormsImage_data();
     void writeSendsTheFormsImage();
+    void unprovenWriteFails_data();
+    void unprovenWriteFails();
     void progressIsPaintedWhileBytesMove();
     void writeToASilentDeviceFails();
     void readShowsTheDevicesImage();
@@ -111,6 +113,34 @@ void TestTransfer::writeSendsTheFormsImage() {
     QCOMPARE(progressSteps(progress), steps);
     QVERIFY(device.waitForMemory(toBytes(initialFormImage())));
     QCOMPARE(image::encode(shell.window.binding().read()), initialFormImage());
+}
+
+void TestTransfer::unprovenWriteFails_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("error"); // a part of the error box's text
+    QTest::newRow("left inside an earlier write")
+        << QStringList{"--start-in-write", "1"} << "перезапустите";
+    QTest::newRow("a wrong echo, then a byte the device does not keep")
+        << QStringList{"--wrong-echo", "3", "--stuck", "9=0"}
+        << "Конфигурация в устройстве неверна";
+}
+
+// A write that cannot be proven is no write: an error box in the operator's words, no
+// "Готово", the bar back at 0.
+void TestTransfer::unprovenWriteFails() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, error);
+    EmulatorProcess device(options);
+    VERIFY_STARTED(device);
+    Shell shell({device.portName()});
+    click(shell, "Connect");
+    QCOMPARE(shell.status(), QStringLiteral("Подключено"));
+
+    click(shell, "Write");
+    QCOMPARE(shell.seams.errors.size(), 1);
+    QVERIFY2(shell.seams.errors.first().contains(error), qPrintable(shell.seams.errors.first()));
+    QCOMPARE(shell.seams.doneMessages, 0);
+    QCOMPARE(shell.progress(), 0);
 }
 
 // The window is blocked while a transfer runs, so the bar must be painted from inside it:

@@ -10,7 +10,7 @@ import { startNative } from "./native.mjs";
 import { startRelay } from "./relay.mjs";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -241,12 +241,14 @@ async function checkCommands() {
     assert.deepEqual(await page.evaluate(`act.buttons()`), disconnected);
     device.stop();
 
-    // A silent device: the port opens, as in the window (the probe's silence is not an
-    // error of the connect); a read fails with the core's words; nothing stays locked.
+    // A silent device: the port opens, as in the window, and the status line says that the
+    // device did not answer; a read fails with the core's words; nothing stays locked.
     device = await startEmulator("--silent");
     await open();
     const probe = await connect();
-    assert.equal(probe.text, "Подключено");
+    assert.equal(probe.text, "Порт открыт, устройство не отвечает");
+    assert.match(probe.detail, /^Устройство не ответило на проверку связи/);
+    assert.deepEqual(await page.evaluate(`act.buttons()`), connected);
     await page.evaluate(`act.click("Read")`);
     const silent = await box();
     assert.equal(silent.text, "Устройство не ответило на проверку связи.");
@@ -340,6 +342,29 @@ async function checkCommands() {
     step(`a device that pauses inside its answer: 90 ms read whole; 400 ms "${paused.text}", twice, the form unchanged`);
     device.stop();
 
+    // A write whose echo went wrong once is read back before "Готово"; a device left inside
+    // an earlier write takes "W" as image data and the write is refused with the advice to
+    // restart it, its memory untouched.
+    device = await startEmulator("--pace", "--wrong-echo", "3", "--dump", file("proven.cff"));
+    await open();
+    assert.equal((await connect()).text, "Подключено");
+    await page.evaluate(`act.click("Write")`);
+    assert.equal((await box()).text, "Готово");
+    await page.evaluate(`act.answer("OK")`);
+    const proven = await native.encode(table, await values());
+    await until(() => fileBytes(file("proven.cff")).equals(proven), 2000, "the memory after a proven write");
+    device.stop();
+    device = await startEmulator("--start-in-write", "1", "--dump", file("inside.cff"));
+    await open();
+    assert.equal((await connect()).text, "Подключено");
+    await page.evaluate(`act.click("Write")`);
+    const inside = await box();
+    await page.evaluate(`act.answer("OK")`);
+    assert.match(inside.text, /режиме записи.*перезапустите/);
+    assert.equal(existsSync(file("inside.cff")), false, "a device inside its write was written");
+    step(`a wrong echo: the write read back, then "Готово"; a device inside its write: "${inside.text}"`);
+    device.stop();
+
     // A device that sends without being asked: nothing is sent into its line.
     device = await startEmulator("--pace", "--flood");
     await open();
@@ -349,7 +374,7 @@ async function checkCommands() {
     await page.evaluate(`act.click("Read")`);
     const refused = await box();
     await page.evaluate(`act.answer("OK")`);
-    assert.match(refused.text, /^Устройство передаёт данные без запроса: линия не затихла за 600 мс/);
+    assert.match(refused.text, /^Устройство передаёт данные без запроса: линия не затихла за \d+ мс/);
     assert.deepEqual(await values(), table.map((row) => row.value), "a refused read changed the form");
     await page.evaluate(`act.click("Disconnect")`);
     await status("Отключено");
