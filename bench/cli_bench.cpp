@@ -22,10 +22,11 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr int kManyPorts = 8;
-constexpr double kOneTarget = 1.10;  // x line time
-constexpr double kManyTarget = 1.15; // x one port
-constexpr double kReadTarget = 1.35; // x line time
-constexpr double kProbeTargetMs = 80;
+constexpr double kOneTarget = 1.06;    // x line time
+constexpr double kManyTarget = 1.15;   // x one port
+constexpr double kReadTarget = 1.15;   // x line time
+constexpr double kProvenTarget = 1.50; // a write with one byte sent again, read back: x line
+constexpr double kProbeTargetMs = 40;
 constexpr int kCliTimeoutMs = 30'000;
 
 const QString kPace = QStringLiteral("--pace");
@@ -53,12 +54,12 @@ double runCli(const QStringList& arguments) {
 }
 
 // One `programmer-cli write FILE --port P1 ... --quiet` call on `ports` fresh paced
-// emulators; its time in ms.
-double writeThroughCli(const QString& file, int ports) {
+// emulators started with `faults`; its time in ms.
+double writeThroughCli(const QString& file, int ports, const QStringList& faults = {}) {
     std::vector<std::unique_ptr<EmulatorProcess>> emulators;
     QStringList arguments{QStringLiteral("write"), file, QStringLiteral("--quiet")};
     for (int k = 0; k < ports; ++k) {
-        emulators.push_back(bench::startEmulator({kPace}));
+        emulators.push_back(bench::startEmulator(QStringList{kPace} + faults));
         arguments << QStringLiteral("--port") << emulators.back()->portName();
     }
     const double ms = runCli(arguments);
@@ -191,10 +192,15 @@ int main(int argc, char** argv) {
         printLine("eight ports", many, bench::kWriteLineMs, "line");
         const QString readFile = dir.filePath(QStringLiteral("read.cff"));
         const bench::Spread read = repeat([&] { return readThroughCli(readFile); });
-        printLine("read, one port (target 1.35 x line)", read, bench::kReadLineMs, "line");
+        printLine("read, one port (target 1.15 x line)", read, bench::kReadLineMs, "line");
+        // The first echo of byte 100 wrong: the byte goes again, and the write is read back.
+        const bench::Spread proven = repeat([&] {
+            return writeThroughCli(file, 1, {QStringLiteral("--wrong-echo"), QStringLiteral("100")});
+        });
+        printLine("one resend, read back (target 1.50)", proven, bench::kWriteLineMs, "line");
         const bench::Spread probe = repeat(probeThroughCli);
         std::printf("  %-34s median %7.1f ms, best %.1f ms, worst %.1f ms\n",
-                    "probe (target 80 ms)", probe.median, probe.best, probe.worst);
+                    "probe (target 40 ms)", probe.median, probe.best, probe.worst);
 
         std::printf("where one port's time goes\n");
         const bench::Spread start = repeat([] { return runCli({QStringLiteral("--version")}); });
@@ -221,6 +227,7 @@ int main(int argc, char** argv) {
         const bool met = one.median <= kOneTarget * bench::kWriteLineMs &&
                          many.median <= kManyTarget * one.median &&
                          read.median <= kReadTarget * bench::kReadLineMs &&
+                         proven.median <= kProvenTarget * bench::kWriteLineMs &&
                          probe.median <= kProbeTargetMs;
         std::printf("targets %s\n", met ? "met" : "missed");
         return met ? 0 : 1;

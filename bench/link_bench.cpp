@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
         {"adapter, 16 ms latency timer (the default)", {pace, latency, QStringLiteral("16")}},
     };
     try {
-        std::printf("paced at 9600 baud (targets on the direct line: write within 1.06 x, read "
-                    "within 1.10 x line time; quiet-line guard %d ms)\n",
+        std::printf("paced at 9600 baud (targets on the direct line: write within 1.04 x, read "
+                    "within 1.05 x line time; quiet-line guard %d ms)\n",
                     link::protocol::kQuietGuard);
         for (const PacedLine& line : lines) {
             const Times paced = measure(line.options, 5);

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kRuns = 5;
-constexpr double kTarget = 1.15; // x one device alone
+constexpr double kTarget = 1.05; // x one device alone, every device read back
 const QString kPace = QStringLiteral("--pace");
 
 [[noreturn]] void fail(const char* what) {

@@ -83,15 +83,22 @@ Step checkStep(Link& link) {
     for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
         drain(link);
         int answered = 0;
+        double firstAt = 0;
         while (answered < kStepProbes) {
             link.write(oneByte(kProbe));
             if (answerOf(link, 1).empty())
                 break;
-            ++answered;
+            if (++answered == 1)
+                firstAt = link.elapsedMs();
         }
         if (answered == 0)
             return Step::Silent;
-        if (answered == kStepProbes && link.answerEnded())
+        // Whatever answered the probes would send its next byte within twice the time the
+        // second answer took: a line that answers in a few milliseconds holds nothing back
+        // for the quiet guard's 16 ms.
+        const double answerGap = link.elapsedMs() - firstAt;
+        if (answered == kStepProbes &&
+            link.answerEnded(std::min(link.quietGuard(), 2 * answerGap + 2)))
             return Step::InStep;
     }
     return Step::Unsettled;
@@ -113,10 +120,11 @@ bool stepChecked(Link& link) {
 }
 
 // A command starts on a quiet line and in step with the device. False when the device does
-// not answer the step check: the command's own outcome for a silent device follows.
+// not answer the step check: the command's own outcome for a silent device follows. A step
+// check ends on a line it found quiet; otherwise the line is drained.
 bool beginCommand(Link& link) {
-    if (!link.inStep() && !stepChecked(link))
-        return false;
+    if (!link.inStep())
+        return stepChecked(link);
     drain(link);
     return true;
 }
@@ -134,12 +142,14 @@ public:
 };
 
 // An image write as it goes: `answered` once any echo came, `sent` once the first write went
-// out.
+// out; `slowestEcho` is the longest time from a send to its echo, in ms.
 struct WriteState {
     WriteReport& report;
     bool answered = false;
     bool sent = false;
+    double slowestEcho = 0;
 };
+
 
 // Sends image byte `position` until the device echoes it unchanged. `lead` (the command or
 // the previous byte's "N") goes out in the same write as the first send: the bytes on the
@@ -156,7 +166,9 @@ void sendConfirmed(Link& link, int position, char byte, const Bytes& lead, Write
         }
         link.write(send == 1 ? lead + byte : oneByte(byte));
         state.sent = true;
+        const double sentAt = link.elapsedMs();
         const Bytes echo = link.read(1, kEchoWait);
+        state.slowestEcho = std::max(state.slowestEcho, link.elapsedMs() - sentAt);
         if (echo.empty())
             throw TransferError("Устройство не ответило на байт " + number(position) + " из " +
                                 number(kImageSize) + ".");
@@ -287,8 +299,10 @@ void writeImage(Link& link, const image::Image& image, const Progress& progress,
             tick(progress);
         }
         link.write(lead);
-        // The last echo was the last byte due: one more means the stream was behind.
-        if (!link.answerEnded())
+        // The last echo was the last byte due: one more means the stream was behind. An echo
+        // still due comes within the line's own echo time (twice the slowest, since a
+        // stream one echo behind sees each echo early), so the wait is no longer than that.
+        if (!link.answerEnded(std::min(link.quietGuard(), 2 * state.slowestEcho + 2)))
             state.report.unsteady = true;
     } catch (const InsideEarlierWrite&) {
         throw;

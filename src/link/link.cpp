@@ -9,18 +9,19 @@ namespace programmer::link {
 class Deadline {
 public:
     using Clock = std::chrono::steady_clock;
-    explicit Deadline(long long ms) : m_at(Clock::now() + std::chrono::milliseconds(ms)) {}
-    bool hasExpired() const { return Clock::now() >= m_at; }
+    Deadline(const SteadyNow& now, long long ms)
+        : m_now(now), m_at(now() + std::chrono::milliseconds(ms)) {}
+    bool hasExpired() const { return m_now() >= m_at; }
     // Rounded up, so that a wait for the time left does not end just short of the deadline.
     long long remainingMs() const {
-        const auto left = m_at - Clock::now();
+        const auto left = m_at - m_now();
         if (left <= Clock::duration::zero())
             return 0;
         return std::chrono::ceil<std::chrono::milliseconds>(left).count();
     }
-    friend bool operator<(const Deadline& a, const Deadline& b) { return a.m_at < b.m_at; }
 
 private:
+    const SteadyNow& m_now;
     Clock::time_point m_at;
 };
 
@@ -37,7 +38,9 @@ LinkError portError(const std::string& path, bool gone, const std::string& syste
     return LinkError(LinkError::Kind::Port, "Ошибка порта " + path + ": " + systemText);
 }
 
-Link::Link(std::unique_ptr<Port> port) : m_port(std::move(port)) {}
+Link::Link(std::unique_ptr<Port> port, SteadyNow now)
+    : m_port(std::move(port)),
+      m_now(now ? std::move(now) : SteadyNow(&std::chrono::steady_clock::now)) {}
 
 Link::~Link() = default;
 
@@ -55,13 +58,14 @@ void Link::open() {
     if (isOpen())
         return;
     m_port->open(m_path);
-    m_openedAt = std::chrono::steady_clock::now();
+    m_openedAt = m_now();
     // Whatever was on the line before is unknown: what the system holds is drained by the
     // first command, and what is still on its way is found by the step check before it.
     m_heardAt = -protocol::kQuietGuard;
     m_heardAny = false;
     m_wroteSinceHeard = false;
     m_gaps.fill(0.0);
+    m_gapCount = 0;
     m_inStep = false;
     const std::string refused = m_port->requestLowLatency();
     m_lowLatency = refused.empty();
@@ -90,7 +94,7 @@ void Link::requireOpen() const {
 double Link::elapsedMs() const {
     if (m_openedAt == std::chrono::steady_clock::time_point{})
         return 0.0;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_openedAt)
+    return std::chrono::duration<double, std::milli>(m_now() - m_openedAt)
         .count();
 }
 
@@ -126,6 +130,7 @@ void Link::heard(const Bytes& bytes) {
         gap <= protocol::kByteGapWait) {
         m_gaps[m_nextGap] = gap;
         m_nextGap = (m_nextGap + 1) % m_gaps.size();
+        m_gapCount = std::min(m_gapCount + 1, m_gaps.size());
     }
     m_heardAt = now;
     m_heardAny = true;
@@ -137,7 +142,7 @@ double Link::spacing() const {
 }
 
 double Link::quietGuard() const {
-    return protocol::quietGuardFor(spacing());
+    return protocol::quietGuardFor(spacing(), m_gapCount == m_gaps.size());
 }
 
 // An answer was given up, cut short or overrun: the rest of it may still come, after any
@@ -161,7 +166,7 @@ void Link::write(const Bytes& bytes) {
     tapBytes(Direction::ToDevice, bytes);
     m_port->write(bytes);
     m_wroteSinceHeard = true;
-    const Deadline deadline(protocol::writeWait(int(bytes.size())));
+    const Deadline deadline(m_now, protocol::writeWait(int(bytes.size())));
     while (m_port->bytesToWrite() > 0) {
         throwIfStopped();
         if (deadline.hasExpired()) {
@@ -187,7 +192,7 @@ Bytes Link::read(int count) {
 
 Bytes Link::read(int count, int waitMs) {
     requireOpen();
-    const Bytes bytes = receive(count, Deadline(waitMs));
+    const Bytes bytes = receive(count, Deadline(m_now, waitMs));
     if (int(bytes.size()) < count)
         loseStep();
     return bytes;
@@ -238,7 +243,7 @@ bool Link::purge() {
         const double left = startedAt + protocol::quietLimitFor(spacing()) - now;
         if (left <= 0)
             return false;
-        waitForInput(Deadline((long long)std::ceil(std::min(guard - quietFor, left))));
+        waitForInput(Deadline(m_now, (long long)std::ceil(std::min(guard - quietFor, left))));
     }
 }
 
@@ -253,10 +258,14 @@ Bytes Link::takeWaiting() {
 }
 
 bool Link::answerEnded() {
+    return answerEnded(quietGuard());
+}
+
+bool Link::answerEnded(double guardMs) {
     requireOpen();
     const double quietFor = elapsedMs() - m_heardAt;
-    const long long left = (long long)std::ceil(std::max(0.0, quietGuard() - quietFor));
-    if (receive(1, Deadline(left)).empty()) {
+    const long long left = (long long)std::ceil(std::max(0.0, guardMs - quietFor));
+    if (receive(1, Deadline(m_now, left)).empty()) {
         m_inStep = true;
         return true;
     }

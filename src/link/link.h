@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,10 @@
 namespace programmer::link {
 
 class Deadline;
+
+// The clock that every wait of a link is measured on: steady time, or a test's own clock
+// that moves only as its scripted port waits.
+using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
 
 // A failure of the port itself. A timeout is never a LinkError. The message (what(), UTF-8)
 // names the port.
@@ -48,7 +53,7 @@ LinkError portError(const std::string& path, bool gone, const std::string& syste
 // time.
 class Link {
 public:
-    explicit Link(std::unique_ptr<Port> port);
+    explicit Link(std::unique_ptr<Port> port, SteadyNow now = {});
     virtual ~Link();
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
@@ -62,6 +67,8 @@ public:
     void open();  // throws LinkError; the port stays closed on failure
     void close(); // does nothing when closed
     bool isOpen() const;
+    // Milliseconds since the port was opened, on the link's clock.
+    double elapsedMs() const;
     // Whether the driver granted low latency at the last open.
     bool lowLatency() const { return m_lowLatency; }
 
@@ -91,6 +98,8 @@ public:
     // the line has been quiet for quietGuard(); the link is then in step. A byte that does
     // arrive is taken (the tap sees it) and the answer must be refused.
     bool answerEnded();
+    // The same with a guard of the caller's, for a line whose pace the caller has measured.
+    bool answerEnded(double guardMs);
     // The bytes received and not read yet, without waiting (the tap sees them as received).
     Bytes takeWaiting();
 
@@ -99,7 +108,8 @@ public:
     // bytes drained just before it while the link was out of step); 0 until it has shown
     // any. See protocol::kSpacingSamples.
     double spacing() const;
-    // How long the line must stay silent to count as quiet: protocol::quietGuardFor(spacing()).
+    // How long the line must stay silent to count as quiet: protocol::quietGuardFor, with the
+    // pace known once the line has shown protocol::kSpacingSamples gaps.
     double quietGuard() const;
     // Whether the device is known to have finished answering: its last answer was taken
     // whole and the line stayed quiet after it (answerEnded). False after an open and after
@@ -108,7 +118,6 @@ public:
 
 private:
     void requireOpen() const;
-    double elapsedMs() const;
     void tapBytes(Direction direction, const Bytes& bytes);
     Bytes receive(int count, const Deadline& deadline);
     bool waitForInput(const Deadline& deadline);
@@ -119,6 +128,7 @@ private:
     std::unique_ptr<Port> m_port;
     std::string m_path;
     TrafficTap* m_tap = nullptr;
+    SteadyNow m_now;
     std::chrono::steady_clock::time_point m_openedAt{};
     bool m_lowLatency = false;
     const std::atomic<bool>* m_stop = nullptr;
@@ -130,6 +140,7 @@ private:
     // The latest gaps between bytes that belonged together, newest at m_nextGap - 1.
     std::array<double, protocol::kSpacingSamples> m_gaps{};
     std::size_t m_nextGap = 0;
+    std::size_t m_gapCount = 0; // gaps kept, up to their number
     std::size_t m_drained = 0;
     bool m_inStep = false;
 };

@@ -60,15 +60,19 @@ inline constexpr int kQuietGuard = 18;
 
 // The device's own pace. A device (or an adapter) whose bytes come further apart than the
 // quiet guard would end every answer early and let a drain stop inside one, so the link
-// learns the spacing of the bytes the line has shown (kSpacingSamples of the latest gaps
-// between bytes that belonged together: inside one answer or one drain) and judges quiet
-// against it: a quiet line is one silent for a quarter more than that spacing and 2 ms,
-// never less than kQuietGuard. A normal device (1 ms a byte, or 16 ms chunks from an
-// adapter's latency timer) keeps the plain guard.
+// learns the spacing of the bytes the line has shown (the longest of the kSpacingSamples
+// latest gaps between bytes that belonged together: inside one answer or one drain) and
+// judges quiet against it: a quiet line is one silent for a quarter more than that spacing
+// and 2 ms. Until the line has shown that many gaps, quiet is never shorter than
+// kQuietGuard, for an adapter that may hold bytes for 16 ms; once it has, its pace decides,
+// down to kPacedQuietGuard: a directly attached device (a byte time apart) pays a few
+// milliseconds, one behind a 16 ms latency timer 22 ms, one that sends 30 ms apart 40 ms.
 inline constexpr int kSpacingSamples = 4;
-constexpr double quietGuardFor(double spacing) {
+inline constexpr double kPacedQuietGuard = 4;
+constexpr double quietGuardFor(double spacing, bool paceKnown) {
     const double scaled = spacing * 1.25 + 2.0;
-    return scaled > kQuietGuard ? scaled : double(kQuietGuard);
+    const double least = paceKnown ? kPacedQuietGuard : double(kQuietGuard);
+    return scaled > least ? scaled : least;
 }
 
 // Being in step. A quiet line does not prove that the device has finished answering: a
