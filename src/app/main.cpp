@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "app/ui_seams.h"
+#include "startup/quiet_start.h"
 
 #include "file/qt_russian.h"
 #include "link/ports.h"
@@ -102,14 +103,14 @@ void describeApplication() {
 void answerHelpAndVersion(int argc, char** argv) {
     if (!hasAnyOption(argc, argv, {"--help", "-h", "-?", "--help-all", "--version", "-v"}))
         return;
-    QCoreApplication app(argc, argv);
+    const auto app = startup::startApplication<QCoreApplication>(argc, argv);
     describeApplication();
     file::installQtRussian();
     CommandLine commandLine;
     QCommandLineParser& parser = commandLine.parser;
     // Printed here rather than by the parser: on Windows, Qt's parser shows them in a message
     // box whenever the window's program was not started from a console.
-    if (parser.parse(app.arguments()) && !parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.parse(app->arguments()) && !parser.isSet(QStringLiteral("help-all"))) {
         const QString text =
             parser.isSet(QStringLiteral("version"))
                 ? QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
@@ -118,7 +119,7 @@ void answerHelpAndVersion(int argc, char** argv) {
         std::fputs(text.toLocal8Bit().constData(), stdout);
         std::exit(0);
     }
-    parser.process(app); // errors and --help-all: prints and exits
+    parser.process(*app); // errors and --help-all: prints and exits
 }
 
 // Without a display Qt would abort inside the application object. Say so in one line and
@@ -152,13 +153,13 @@ int main(int argc, char** argv) {
     answerHelpAndVersion(argc, argv);
     refuseWithoutDisplay(argc, argv);
     renderOffscreenIfAsked(argc, argv);
-    QApplication app(argc, argv);
+    const auto app = startup::startApplication<QApplication>(argc, argv);
     describeApplication();
-    app::setUpApplication(app, hasOption(argc, argv, "-style"));
+    app::setUpApplication(*app, hasOption(argc, argv, "-style"));
 
     CommandLine commandLine;
     QCommandLineParser& parser = commandLine.parser;
-    parser.process(app);
+    parser.process(*app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         std::fputs("programmer: при запуске загружается только один файл конфигурации\n", stderr);

@@ -4,30 +4,15 @@
 #include "interrupt.h"
 #include "process.h"
 
+#include "startup/quiet_start.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
-
-QtMessageHandler g_passOn = nullptr;
-
-// While the platform starts, Qt looks into the user's runtime folder (for a sandbox's marker
-// file) and, where XDG_RUNTIME_DIR is not set (as root, from a service), says so in English
-// on stderr about a folder that the tool never uses. Those notes are dropped; every other
-// message goes on as before.
-void withoutRuntimeFolderNotes(QtMsgType type, const QMessageLogContext& context,
-                               const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: ")))
-        return;
-    if (g_passOn)
-        g_passOn(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
 
 // The sheet command draws text, which needs the fonts of a QGuiApplication; it shows no
 // window, so it runs on the offscreen platform, display or not.
@@ -35,12 +20,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "sheet") == 0) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
-            g_passOn = qInstallMessageHandler(withoutRuntimeFolderNotes);
-            auto application = std::make_unique<QGuiApplication>(argc, argv);
-            qInstallMessageHandler(g_passOn);
-            return application;
+            return programmer::startup::startApplication<QGuiApplication>(argc, argv);
         }
-    return std::make_unique<QCoreApplication>(argc, argv);
+    return programmer::startup::startApplication<QCoreApplication>(argc, argv);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ private slots:
     void printsAndExitsWithoutADisplay_data();
     void printsAndExitsWithoutADisplay();
     void traceThatCannotBeOpenedStopsTheStart();
+    void startsWithoutARuntimeFolderSilently();
 
 private:
     QString writeFile(const QByteArray& bytes);
@@ -130,6 +131,22 @@ void TestFileArgument::traceThatCannotBeOpenedStopsTheStart() {
     QCOMPARE(process.exitCode(), 2);
     const QString error = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(error.contains(QStringLiteral("trace.txt")), qPrintable(error));
+}
+
+// As root, from a service or from a build script there is no XDG_RUNTIME_DIR: the window
+// starts as the command-line tool does, with none of Qt's English notes about that folder.
+void TestFileArgument::startsWithoutARuntimeFolderSilently() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PROGRAMMER_PATH),
+                  {QStringLiteral("--screenshot"), m_dir->filePath(QStringLiteral("shots"))});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(!error.contains(QStringLiteral("QStandardPaths")), qPrintable(error));
 }
 
 QTEST_MAIN(TestFileArgument)

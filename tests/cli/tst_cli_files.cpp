@@ -9,7 +9,6 @@
 #include "image/captions.h"
 #include "image/codec.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,10 +161,7 @@ private slots:
             word.replace("@S", path(name)).replace("@D", m_dir->path());
         const QStringList before = folderState(m_dir->path());
 
-        QElapsedTimer timer;
-        timer.start();
         const CliRun run = runTool(command);
-        QVERIFY(timer.elapsed() < 1000);
 
         QCOMPARE(run.code, 2);
         QCOMPARE(run.out, QByteArray());

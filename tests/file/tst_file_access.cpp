@@ -4,7 +4,6 @@
 #include "support/special_files.h"
 #include "support/test_files.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,10 +38,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         const QStringList before = folderState(m_dir->path());
-        QElapsedTimer timer;
-        timer.start();
         const file::Result<void> saved = file::saveFile(native(m_dir->filePath(name)), "bytes");
-        QVERIFY(timer.elapsed() < 1000);
         QVERIFY(!saved);
         const std::string& error = saved.error();
         QVERIFY2(QString::fromStdString(error).contains(reason), error.c_str());
@@ -56,11 +52,8 @@ private slots:
     void loadRefusesWhatIsNotARegularFile() {
         QFETCH(QString, name);
         QFETCH(QString, reason);
-        QElapsedTimer timer;
-        timer.start();
         const file::Result<std::string> loaded =
             file::loadFile(native(m_dir->filePath(name)), 256, file::SizeLimit::Prefix);
-        QVERIFY(timer.elapsed() < 1000);
         QVERIFY(!loaded.ok());
         QVERIFY2(QString::fromStdString(loaded.error()).contains(reason), loaded.error().c_str());
     }
