@@ -250,7 +250,8 @@ bool Link::purge() {
 Bytes Link::takeWaiting() {
     requireOpen();
     throwIfStopped();
-    m_port->waitForInput(0);
+    // What the port holds already, without asking the system: this runs before every byte
+    // of a write, and a byte still on its way is found by the next echo's check anyway.
     const Bytes bytes = m_port->readAll();
     tapBytes(Direction::FromDevice, bytes);
     heard(bytes);

@@ -100,7 +100,8 @@ public:
     bool answerEnded();
     // The same with a guard of the caller's, for a line whose pace the caller has measured.
     bool answerEnded(double guardMs);
-    // The bytes received and not read yet, without waiting (the tap sees them as received).
+    // The bytes the port holds, received and not read yet, without waiting or asking the
+    // system (the tap sees them as received).
     Bytes takeWaiting();
 
     // The spacing of the bytes the line has shown lately, in ms: the longest of the latest
