@@ -76,9 +76,9 @@ double readThroughCli(const QString& output) {
     const QByteArray expected = bench::bytesOf(bench::sampleImage());
     const auto emulator = bench::startEmulator({kPace}, expected);
     QFile::remove(output);
-    const double ms = runCli({QStringLiteral("read"), QStringLiteral("--port"),
-                              emulator->portName(), QStringLiteral("-o"), output,
-                              QStringLiteral("--quiet")});
+    const double ms =
+        runCli({QStringLiteral("read"), QStringLiteral("--port"), emulator->portName(),
+                QStringLiteral("-o"), output, QStringLiteral("--quiet")});
     QFile file(output);
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != expected)
         fail("the file read does not hold the emulator's memory");
@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
         printLine("read, one port (target 1.15 x line)", read, bench::kReadLineMs, "line");
         // The first echo of byte 100 wrong: the byte goes again, and the write is read back.
         const bench::Spread proven = repeat([&] {
-            return writeThroughCli(file, 1, {QStringLiteral("--wrong-echo"), QStringLiteral("100")});
+            return writeThroughCli(file, 1,
+                                   {QStringLiteral("--wrong-echo"), QStringLiteral("100")});
         });
         printLine("one resend, read back (target 1.50)", proven, bench::kWriteLineMs, "line");
         const bench::Spread probe = repeat(probeThroughCli);

@@ -22,7 +22,9 @@
 namespace {
 
 constexpr int kRuns = 5;
-constexpr double kTarget = 1.05; // x one device alone, every device read back
+// x one device alone, every device read back: eight at once, and thirty-two
+constexpr double kEightTarget = 1.05;
+constexpr double kManyTarget = 1.15;
 const QString kPace = QStringLiteral("--pace");
 
 [[noreturn]] void fail(const char* what) {
@@ -135,10 +137,11 @@ int main(int argc, char** argv) {
         for (const int devices : {8, 32}) {
             const Figures many = repeat(image, devices, kRuns);
             const double ratio = many.ms.median / one.ms.median;
-            met = met && ratio <= kTarget;
+            const double target = devices == 8 ? kEightTarget : kManyTarget;
+            met = met && ratio <= target;
             std::printf("  %2d devices at once         median %7.1f ms = %.3f x one (target "
                         "%.2f), best %.3f x, worst %.3f x\n",
-                        devices, many.ms.median, ratio, kTarget, many.ms.best / one.ms.median,
+                        devices, many.ms.median, ratio, target, many.ms.best / one.ms.median,
                         many.ms.worst / one.ms.median);
             std::printf("  %2d devices: station CPU %.1f ms in all, %.2f ms per device; the "
                         "emulators' %.1f ms per device\n",

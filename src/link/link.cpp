@@ -66,6 +66,7 @@ void Link::open() {
     m_wroteSinceHeard = false;
     m_gaps.fill(0.0);
     m_gapCount = 0;
+    m_quietProven = false;
     m_inStep = false;
     const std::string refused = m_port->requestLowLatency();
     m_lowLatency = refused.empty();
@@ -135,6 +136,7 @@ void Link::heard(const Bytes& bytes) {
     m_heardAt = now;
     m_heardAny = true;
     m_wroteSinceHeard = false;
+    m_quietProven = false;
 }
 
 double Link::spacing() const {
@@ -149,6 +151,7 @@ double Link::quietGuard() const {
 // pause.
 void Link::loseStep() {
     m_inStep = false;
+    m_quietProven = false;
 }
 
 // Waits for input until the deadline, in slices short enough to see the stop flag; with
@@ -166,6 +169,7 @@ void Link::write(const Bytes& bytes) {
     tapBytes(Direction::ToDevice, bytes);
     m_port->write(bytes);
     m_wroteSinceHeard = true;
+    m_quietProven = false;
     const Deadline deadline(m_now, protocol::writeWait(int(bytes.size())));
     while (m_port->bytesToWrite() > 0) {
         throwIfStopped();
@@ -238,8 +242,10 @@ bool Link::purge() {
         const double now = elapsedMs();
         const double quietFor = now - m_heardAt;
         const double guard = quietGuard();
-        if (quietFor >= guard)
+        if (quietFor >= guard || m_quietProven) {
+            m_quietProven = true;
             return true;
+        }
         const double left = startedAt + protocol::quietLimitFor(spacing()) - now;
         if (left <= 0)
             return false;
@@ -268,6 +274,7 @@ bool Link::answerEnded(double guardMs) {
     const long long left = (long long)std::ceil(std::max(0.0, guardMs - quietFor));
     if (receive(1, Deadline(m_now, left)).empty()) {
         m_inStep = true;
+        m_quietProven = true;
         return true;
     }
     loseStep();

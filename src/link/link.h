@@ -143,6 +143,9 @@ private:
     std::size_t m_nextGap = 0;
     std::size_t m_gapCount = 0; // gaps kept, up to their number
     std::size_t m_drained = 0;
+    // The line was last found quiet (an answer's end, a drain) and nothing was written or
+    // heard since: a drain then takes what is there and waits no more.
+    bool m_quietProven = false;
     bool m_inStep = false;
 };
 
