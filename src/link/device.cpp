@@ -98,8 +98,12 @@ Step checkStep(Link& link) {
         // for the quiet guard's 16 ms.
         const double answerGap = link.elapsedMs() - firstAt;
         if (answered == kStepProbes &&
-            link.answerEnded(std::min(link.quietGuard(), 2 * answerGap + 2)))
+            link.answerEnded(std::min(link.quietGuard(), 2 * answerGap + 2))) {
+            // The gaps around the probes were the device's turnaround, not its pace: they
+            // served the drains of this check and are not kept for the answers to come.
+            link.forgetSpacing();
             return Step::InStep;
+        }
     }
     return Step::Unsettled;
 }
@@ -149,7 +153,6 @@ struct WriteState {
     bool sent = false;
     double slowestEcho = 0;
 };
-
 
 // Sends image byte `position` until the device echoes it unchanged. `lead` (the command or
 // the previous byte's "N") goes out in the same write as the first send: the bytes on the

@@ -64,8 +64,7 @@ void Link::open() {
     m_heardAt = -protocol::kQuietGuard;
     m_heardAny = false;
     m_wroteSinceHeard = false;
-    m_gaps.fill(0.0);
-    m_gapCount = 0;
+    forgetSpacing();
     m_quietProven = false;
     m_inStep = false;
     const std::string refused = m_port->requestLowLatency();
@@ -95,8 +94,7 @@ void Link::requireOpen() const {
 double Link::elapsedMs() const {
     if (m_openedAt == std::chrono::steady_clock::time_point{})
         return 0.0;
-    return std::chrono::duration<double, std::milli>(m_now() - m_openedAt)
-        .count();
+    return std::chrono::duration<double, std::milli>(m_now() - m_openedAt).count();
 }
 
 void Link::tapBytes(Direction direction, const Bytes& bytes) {
@@ -141,6 +139,11 @@ void Link::heard(const Bytes& bytes) {
 
 double Link::spacing() const {
     return *std::max_element(m_gaps.begin(), m_gaps.end());
+}
+
+void Link::forgetSpacing() {
+    m_gaps.fill(0.0);
+    m_gapCount = 0;
 }
 
 double Link::quietGuard() const {

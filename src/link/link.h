@@ -109,6 +109,8 @@ public:
     // bytes drained just before it while the link was out of step); 0 until it has shown
     // any. See protocol::kSpacingSamples.
     double spacing() const;
+    // Starts learning the spacing afresh (the line's pace is unknown again).
+    void forgetSpacing();
     // How long the line must stay silent to count as quiet: protocol::quietGuardFor, with the
     // pace known once the line has shown protocol::kSpacingSamples gaps.
     double quietGuard() const;

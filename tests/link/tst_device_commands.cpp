@@ -78,7 +78,7 @@ void TestDeviceCommands::setClockTakesTheTimeAfterSendingT() {
     VERIFY_STARTED(device);
     QByteArray receivedWhenAsked;
     setClock(device.link, [&] {
-        device.emulator.waitForReceived(2);
+        device.emulator.waitForReceived(3);
         receivedWhenAsked = device.emulator.receivedBytes();
         return QDateTime(QDate(2024, 6, 3), QTime(12, 0, 0));
     });
