@@ -46,8 +46,7 @@ std::string stoppedInsideWrite(const std::string& message) {
 void drain(Link& link) {
     if (!link.purge())
         throw TransferError("Устройство передаёт данные без запроса: линия не затихла за " +
-                            number(int(quietLimitFor(link.spacing()))) +
-                            " мс; команда не отправлена.");
+                            number(int(link.purgeMs())) + " мс; команда не отправлена.");
 }
 
 // An answer of `count` bytes: the first within kFirstByteWait, each further one within

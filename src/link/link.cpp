@@ -235,6 +235,7 @@ bool Link::purge() {
     // longer to end.
     const double startedAt = elapsedMs();
     m_drained = 0;
+    m_purgeMs = 0;
     while (true) {
         throwIfStopped();
         m_port->waitForInput(0); // what the system holds already
@@ -249,8 +250,9 @@ bool Link::purge() {
             m_quietProven = true;
             return true;
         }
+        m_purgeMs = now - startedAt;
         const double left = startedAt + protocol::quietLimitFor(spacing()) - now;
-        if (left <= 0)
+        if (left <= 0 || m_drained > std::size_t(protocol::kMostDrained))
             return false;
         waitForInput(Deadline(m_now, (long long)std::ceil(std::min(guard - quietFor, left))));
     }

@@ -94,6 +94,8 @@ public:
     // device must see. drained() then tells how many bytes it took.
     bool purge();
     std::size_t drained() const { return m_drained; }
+    // How long the last purge went on, in ms.
+    double purgeMs() const { return m_purgeMs; }
     // After the last expected byte of an answer: true when no further byte arrives before
     // the line has been quiet for quietGuard(); the link is then in step. A byte that does
     // arrive is taken (the tap sees it) and the answer must be refused.
@@ -145,6 +147,7 @@ private:
     std::size_t m_nextGap = 0;
     std::size_t m_gapCount = 0; // gaps kept, up to their number
     std::size_t m_drained = 0;
+    double m_purgeMs = 0;
     // The line was last found quiet (an answer's end, a drain) and nothing was written or
     // heard since: a drain then takes what is there and waits no more.
     bool m_quietProven = false;

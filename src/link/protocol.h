@@ -105,6 +105,11 @@ inline constexpr int kQuietLimit = 600;
 constexpr double quietLimitFor(double spacing) {
     return kQuietLimit + 256.0 * spacing;
 }
+// No rest of an answer is longer than the longest answer and the step check's probes: a
+// drain that has taken more than kMostDrained bytes without the line going quiet is refused
+// at once, however its bytes were spaced (a flood that comes in bursts through a relay or a
+// busy adapter looks slow by its gaps, not by its count).
+inline constexpr int kMostDrained = 256 + 16;
 
 // While it waits, the link looks at its stop flag (an interrupted command-line tool) at
 // least this often, so that an interrupt ends a wait within a byte or two of line time.
