@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
         std::printf("programmer-cli write, paced at 9600 baud, %d runs each (line time %.1f ms)\n",
                     kRuns, bench::kWriteLineMs);
         const bench::Spread one = repeat([&] { return writeThroughCli(file, 1); });
-        printLine("one port (target 1.10 x line)", one, bench::kWriteLineMs, "line");
+        printLine("one port (target 1.06 x line)", one, bench::kWriteLineMs, "line");
         const bench::Spread many = repeat([&] { return writeThroughCli(file, kManyPorts); });
         printLine("eight ports (target 1.15 x one)", many, one.median, "one ");
         printLine("eight ports", many, bench::kWriteLineMs, "line");
