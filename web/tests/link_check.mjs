@@ -370,11 +370,14 @@ async function checkCommands() {
     await open();
     const flooded = await connect();
     assert.equal(flooded.text, "Ошибка 0");
-    assert.match(flooded.detail, /^Устройство передаёт данные без запроса/);
+    // A relay or a busy adapter delivers a flood in bursts: a pause between two of them may
+    // pass for quiet, and the probes then meet the flood's bytes. Either way nothing is read.
+    const talker = /^(Устройство передаёт данные без запроса: линия не затихла за \d+ мс|Устройство отвечает на проверку связи лишними байтами \d+ раза подряд)/;
+    assert.match(flooded.detail, talker);
     await page.evaluate(`act.click("Read")`);
     const refused = await box();
     await page.evaluate(`act.answer("OK")`);
-    assert.match(refused.text, /^Устройство передаёт данные без запроса: линия не затихла за \d+ мс/);
+    assert.match(refused.text, talker);
     assert.deepEqual(await values(), table.map((row) => row.value), "a refused read changed the form");
     await page.evaluate(`act.click("Disconnect")`);
     await status("Отключено");
