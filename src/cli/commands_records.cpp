@@ -24,7 +24,8 @@ namespace {
 // last.
 std::optional<QDateTime> momentOf(const QString& text, bool endOfDay) {
     const QString trimmed = text.trimmed();
-    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    // QDate takes the date at the head of a longer text too: only a date alone is one.
+    const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
     if (date.isValid())
         return endOfDay ? QDateTime(date, QTime(23, 59, 59, 999)) : QDateTime(date, QTime(0, 0));
     QString iso = trimmed;

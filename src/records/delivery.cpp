@@ -95,9 +95,15 @@ void Delivery::loop() {
             return;
         }
         for (;;) {
+            // Once the command ends, a server that fails again is not waited for.
+            const bool lastChance = [this] {
+                const std::lock_guard lock(m_mutex);
+                return m_stopping;
+            }();
             const bool delivered = deliverPending(*spool, server);
             std::unique_lock lock(m_mutex);
-            if (m_stopping && (delivered || std::chrono::steady_clock::now() >= m_deadline))
+            if (m_stopping &&
+                (delivered || lastChance || std::chrono::steady_clock::now() >= m_deadline))
                 break;
             if (delivered) {
                 m_changed.wait(lock, [this] { return m_woken; });
