@@ -28,11 +28,12 @@ fi
 mkdir -p "$folder"
 folder=$(cd "$folder" && pwd)
 
+# From "/", which the owner may always enter.
 as_owner() {
     if [ "$(id -u)" -eq 0 ]; then
-        runuser -u nobody -- "$@"
+        (cd / && runuser -u nobody -- "$@")
     else
-        "$@"
+        (cd / && "$@")
     fi
 }
 
