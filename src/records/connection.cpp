@@ -68,23 +68,33 @@ void Connection::fail(const QString& what, const QString& reason) const {
         kind, QStringLiteral("база записей «%1»: %2: %3").arg(m_target.shown, what, reason));
 }
 
-QSqlQuery Connection::run(const QString& sql, const QVariantList& values) {
+QSqlQuery Connection::prepare(const QString& sql) {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(QStringLiteral("запрос не принят"), reasonOf(query.lastError()));
+    return query;
+}
+
+void Connection::execute(QSqlQuery& query, const QVariantList& values) {
+    for (qsizetype k = 0; k < values.size(); ++k)
+        query.bindValue(int(k), values[k]);
+    if (!query.exec())
+        fail(QStringLiteral("запрос не выполнен"), reasonOf(query.lastError()));
+}
+
+QSqlQuery Connection::run(const QString& sql, const QVariantList& values) {
     // PostgreSQL prepares only queries, not BEGIN or CREATE: what binds no values runs as
     // it is.
-    bool done = false;
     if (values.isEmpty()) {
-        done = query.exec(sql);
-    } else {
-        if (!query.prepare(sql))
-            fail(QStringLiteral("запрос не принят"), reasonOf(query.lastError()));
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        done = query.exec();
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            fail(QStringLiteral("запрос не выполнен"), reasonOf(query.lastError()));
+        return query;
     }
-    if (!done)
-        fail(QStringLiteral("запрос не выполнен"), reasonOf(query.lastError()));
+    QSqlQuery query = prepare(sql);
+    execute(query, values);
     return query;
 }
 

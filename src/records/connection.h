@@ -26,6 +26,10 @@ public:
     // Runs `sql` with the values bound to its "?" in order; the query, ready to be read.
     // Throws RecordsError on failure: unreachable for a server, refused for a file.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
+    // The same in two steps, for a statement run many times: prepared once, then run with
+    // each set of values.
+    QSqlQuery prepare(const QString& sql);
+    void execute(QSqlQuery& query, const QVariantList& values);
 
     // BEGIN (IMMEDIATE on SQLite, so that two writers queue instead of failing), COMMIT,
     // ROLLBACK.

@@ -58,12 +58,14 @@ void Delivery::outage(const QString& reason) {
 
 bool Delivery::deliverPending(RecordStore& spool, std::unique_ptr<RecordStore>& server) {
     try {
+        // Connected even with nothing to deliver, so that a server away from the start is
+        // told at once.
+        if (!server)
+            server = std::make_unique<RecordStore>(m_server);
         for (;;) {
             const QList<Record> batch = spool.oldest(kBatch);
             if (batch.isEmpty())
                 break;
-            if (!server)
-                server = std::make_unique<RecordStore>(m_server);
             server->add(batch);
             spool.remove(batch);
             if (m_away)

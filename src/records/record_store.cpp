@@ -102,8 +102,9 @@ void RecordStore::add(const QList<Record>& records) {
             .arg(kColumns);
     m_connection.begin();
     try {
+        QSqlQuery query = m_connection.prepare(insert);
         for (const Record& record : records)
-            m_connection.run(insert, valuesOf(record));
+            m_connection.execute(query, valuesOf(record));
         m_connection.commit();
     } catch (...) {
         m_connection.rollback();
@@ -120,9 +121,10 @@ QList<Record> RecordStore::oldest(int count) {
 void RecordStore::remove(const QList<Record>& records) {
     m_connection.begin();
     try {
+        QSqlQuery query =
+            m_connection.prepare(QStringLiteral("DELETE FROM device_records WHERE id = ?"));
         for (const Record& record : records)
-            m_connection.run(QStringLiteral("DELETE FROM device_records WHERE id = ?"),
-                             {record.id});
+            m_connection.execute(query, {record.id});
         m_connection.commit();
     } catch (...) {
         m_connection.rollback();

@@ -23,6 +23,8 @@
 #include <memory>
 #include <set>
 
+#include <csignal>
+
 using namespace programmer;
 
 namespace {
@@ -92,6 +94,7 @@ private slots:
     void bothDatabasesKeepTheSameRecords();
     void twoStationsWriteToOneServer();
     void aServerThatCrashesLosesNothing();
+    void aKilledStationLeavesItsSpoolToTheNext();
     void aFullDiskUnderTheSpool();
     void serverOrFileProblems_data();
     void serverOrFileProblems();
@@ -266,6 +269,35 @@ void TestRecordsDatabase::aServerThatCrashesLosesNothing() {
         logged << QFileInfo(line["port"].toString()).fileName();
     QCOMPARE(stored, logged);
     QCOMPARE(stored.size(), 8);
+    QCOMPARE(records::RecordStore(records::parseTarget(log + ".spool")).count(), 0);
+}
+
+// A station killed outright while its server is away has every device it called done in its
+// spool; the next station on the same log delivers them.
+void TestRecordsDatabase::aKilledStationLeavesItsSpoolToTheNext() {
+    const QString log = path("line.jsonl");
+    QVERIFY(m_server->crash());
+    EmulatorProcess first, second;
+    VERIFY_STARTED(first);
+    VERIFY_STARTED(second);
+    {
+        const QString watch = path("by-id");
+        auto running = station(watch, m_server->url(), {"--log", log});
+        QVERIFY(running->waitUntilWatching());
+        QVERIFY(plug(watch, "killed-1", first) && plug(watch, "killed-2", second));
+        QVERIFY2(running->waitForLines(2), running->errors().constData());
+        ::kill(pid_t(running->processId()), SIGKILL);
+        QCOMPARE(running->waitForExit(), -1);
+    }
+    QCOMPARE(records::RecordStore(records::parseTarget(log + ".spool")).count(), 2);
+    QVERIFY(m_server->resume());
+    auto next = station(path("next-by-id"), m_server->url(), {"--log", log});
+    QVERIFY(next->waitUntilWatching());
+    QVERIFY2(
+        QTest::qWaitFor([&] { return recordsOf(m_server->url(), "killed-*").size() == 2; }, 20'000),
+        next->errors().constData());
+    next->interrupt();
+    QCOMPARE(next->waitForExit(), 0);
     QCOMPARE(records::RecordStore(records::parseTarget(log + ".spool")).count(), 0);
 }
 
