@@ -156,7 +156,52 @@ double spoolDelivery(const QString& folder, const records::Target& server) {
     }
     QElapsedTimer timer;
     timer.start();
-    records::Delivery delivery(server, spool, [](const QString& notice) {
+    std::mutex spoolLock;
+    records::Delivery delivery(server, spool, spoolLock, [](const QString& notice) {
+        std::fprintf(stderr, "  (%s)\n", qPrintable(notice));
+    });
+    delivery.start();
+    if (delivery.finish(60'000) != 0)
+        fail(QStringLiteral("the spool was not delivered"));
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.cff"));
+    QFile out(image);
+    const QByteArray bytes = bench::bytesOf(bench::sampleImage());
+    if (!dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        fail(QStringLiteral("cannot write the image file"));
+    out.close();
+    RecordsServer server;
+    if (!server.isReady())
+        fail(QStringLiteral("the server did not start: ") + server.errorString());
+    qputenv("PGPASSFILE", server.passFile().toLocal8Bit());
+    bool met = true;
+    try {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int k = 0; k < kSpooled; ++k) {
+            records::Record record;
+            record.id = QStringLiteral("spooled-%1").arg(k);
+            record.time = now.addMSecs(k);
+            record.host = QStringLiteral("line-9");
+            record.adapter = QStringLiteral("usb-Spooled_%1").arg(k % 50);
+            record.port = QStringLiteral("/dev/ttyUSB0");
+            record.sha256 = QString(64, QLatin1Char('e'));
+            record.outcome = QStringLiteral("verified");
+            record.previousImage = QByteArray(256, char(k));
+            batch << record;
+        }
+        store.add(batch);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    std::mutex spoolLock;
+    records::Delivery delivery(server, spool, spoolLock, [](const QString& notice) {
         std::fprintf(stderr, "  (%s)\n", qPrintable(notice));
     });
     delivery.start();

@@ -2,6 +2,7 @@
 
 #include "records/delivery.h"
 #include "records/record_store.h"
+#include "records/record_writer.h"
 #include "records/records_error.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,8 @@ records::Record recordOf(const DeviceRecord& entry) {
 struct RecordsSink::Open {
     records::Target local; // the SQLite file, or the spool
     std::optional<records::Target> server;
+    std::mutex localLock; // held by the writer and the delivery for each use of the file
+    std::unique_ptr<records::RecordWriter> writer;
     std::unique_ptr<records::Delivery> delivery;
 };
 
@@ -101,9 +104,6 @@ bool RecordsSink::open(const QString& target, const QString& logPath) {
         } else {
             open->local = named;
         }
-        // The local file now, so that a file that cannot take records stops the command
-        // before any device is touched.
-        records::RecordStore{open->local};
         if (open->server) {
             // A server whose schema this program must not touch is refused now; one that
             // cannot be reached is the delivery's business.
@@ -118,9 +118,17 @@ bool RecordsSink::open(const QString& target, const QString& logPath) {
         m_console.error(error.message());
         return false;
     }
+    // The local file now, so that a file that cannot take records stops the command before
+    // any device is touched.
+    open->writer = std::make_unique<records::RecordWriter>(open->local, open->localLock);
+    if (const QString error = open->writer->start(); !error.isEmpty()) {
+        m_console.error(error);
+        return false;
+    }
     if (open->server) {
         open->delivery = std::make_unique<records::Delivery>(
-            *open->server, open->local, [this](const QString& notice) { m_console.error(notice); });
+            *open->server, open->local, open->localLock,
+            [this](const QString& notice) { m_console.error(notice); });
         open->delivery->start();
     }
     m_open = std::move(open);
@@ -130,11 +138,8 @@ bool RecordsSink::open(const QString& target, const QString& logPath) {
 QString RecordsSink::keep(const DeviceRecord& entry) {
     if (!m_open)
         return {};
-    try {
-        records::RecordStore(m_open->local).add({recordOf(entry)});
-    } catch (const records::RecordsError& error) {
-        return error.message();
-    }
+    if (const QString error = m_open->writer->keep(recordOf(entry)); !error.isEmpty())
+        return error;
     if (m_open->delivery)
         m_open->delivery->wake();
     return {};

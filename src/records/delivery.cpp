@@ -13,8 +13,8 @@ constexpr auto kRetry = std::chrono::seconds(1);
 
 } // namespace
 
-Delivery::Delivery(const Target& server, const Target& spool, Notice notice)
-    : m_server(server), m_spool(spool), m_notice(std::move(notice)) {}
+Delivery::Delivery(const Target& server, const Target& spool, std::mutex& spoolLock, Notice notice)
+    : m_server(server), m_spool(spool), m_spoolLock(spoolLock), m_notice(std::move(notice)) {}
 
 Delivery::~Delivery() {
     if (m_thread.joinable())
@@ -63,11 +63,17 @@ bool Delivery::deliverPending(RecordStore& spool, std::unique_ptr<RecordStore>& 
         if (!server)
             server = std::make_unique<RecordStore>(m_server);
         for (;;) {
-            const QList<Record> batch = spool.oldest(kBatch);
+            const QList<Record> batch = [&] {
+                const std::lock_guard lock(m_spoolLock);
+                return spool.oldest(kBatch);
+            }();
             if (batch.isEmpty())
                 break;
             server->add(batch);
-            spool.remove(batch);
+            {
+                const std::lock_guard lock(m_spoolLock);
+                spool.remove(batch);
+            }
             if (m_away)
                 m_deliveredAway += int(batch.size());
         }
@@ -91,6 +97,7 @@ void Delivery::loop() {
         std::unique_ptr<RecordStore> spool;
         std::unique_ptr<RecordStore> server;
         try {
+            const std::lock_guard lock(m_spoolLock);
             spool = std::make_unique<RecordStore>(m_spool);
         } catch (const RecordsError& error) {
             m_notice(error.message());
@@ -118,6 +125,7 @@ void Delivery::loop() {
             m_woken = false;
         }
         try {
+            const std::lock_guard lock(m_spoolLock);
             m_left = spool->count();
         } catch (const RecordsError&) {
             m_left = -1;

@@ -23,7 +23,8 @@ class RecordStore;
 class Delivery {
 public:
     using Notice = std::function<void(const QString&)>;
-    Delivery(const Target& server, const Target& spool, Notice notice);
+    // `spoolLock` is held for each read and change of the spool (see RecordWriter).
+    Delivery(const Target& server, const Target& spool, std::mutex& spoolLock, Notice notice);
     ~Delivery();
     Delivery(const Delivery&) = delete;
     Delivery& operator=(const Delivery&) = delete;
@@ -43,6 +44,7 @@ private:
 
     Target m_server;
     Target m_spool;
+    std::mutex& m_spoolLock;
     Notice m_notice;
     std::thread m_thread;
     std::mutex m_mutex;
