@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <mutex>
 
 using namespace programmer;
 
@@ -184,68 +185,6 @@ int main(int argc, char** argv) {
     bool met = true;
     try {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (int k = 0; k < kSpooled; ++k) {
-            records::Record record;
-            record.id = QStringLiteral("spooled-%1").arg(k);
-            record.time = now.addMSecs(k);
-            record.host = QStringLiteral("line-9");
-            record.adapter = QStringLiteral("usb-Spooled_%1").arg(k % 50);
-            record.port = QStringLiteral("/dev/ttyUSB0");
-            record.sha256 = QString(64, QLatin1Char('e'));
-            record.outcome = QStringLiteral("verified");
-            record.previousImage = QByteArray(256, char(k));
-            batch << record;
-        }
-        store.add(batch);
-    }
-    QElapsedTimer timer;
-    timer.start();
-    std::mutex spoolLock;
-    records::Delivery delivery(server, spool, spoolLock, [](const QString& notice) {
-        std::fprintf(stderr, "  (%s)\n", qPrintable(notice));
-    });
-    delivery.start();
-    if (delivery.finish(60'000) != 0)
-        fail(QStringLiteral("the spool was not delivered"));
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString image = dir.filePath(QStringLiteral("image.cff"));
-    QFile out(image);
-    const QByteArray bytes = bench::bytesOf(bench::sampleImage());
-    if (!dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        fail(QStringLiteral("cannot write the image file"));
-    out.close();
-    RecordsServer server;
-    if (!server.isReady())
-        fail(QStringLiteral("the server did not start: ") + server.errorString());
-    qputenv("PGPASSFILE", server.passFile().toLocal8Bit());
-    bool met = true;
-    try {
-        std::printf("programmer-cli station, eight paced emulators at once, --log, %d runs "
-                    "each, alternating\n",
-                    kStationRuns);
-        std::vector<double> plain, recorded;
-        for (int k = 0; k < kStationRuns; ++k) {
-            plain.push_back(stationRun(image, {}));
-            recorded.push_back(stationRun(image, {QStringLiteral("--records"), server.url()}));
-        }
-        const bench::Spread without = bench::spreadOf(plain);
-        const bench::Spread with = bench::spreadOf(recorded);
-        const double ratio = with.median / without.median;
-        met = met && ratio <= kStationTarget;
-        std::printf("  without records            median %7.1f ms, best %.1f, worst %.1f\n",
-                    without.median, without.best, without.worst);
-        std::printf("  --records on PostgreSQL    median %7.1f ms = %.3f x (target %.2f), best "
-                    "%.1f, worst %.1f\n",
-                    with.median, ratio, kStationTarget, with.best, with.worst);
-
-        const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime first = now.addSecs(-kManyRecords);
         const QDateTime since = now.addSecs(-100);
         std::printf("programmer-cli records --since (the newest 100) over %d records, %d runs\n",
@@ -263,6 +202,24 @@ int main(int argc, char** argv) {
                         times.median, kQueryTargetMs, times.best, times.worst,
                         double(filling.elapsed()) / 1e3);
         }
+
+        std::printf("programmer-cli station, eight paced emulators at once, --log, %d runs "
+                    "each, alternating\n",
+                    kStationRuns);
+        std::vector<double> plain, recorded;
+        for (int k = 0; k < kStationRuns; ++k) {
+            plain.push_back(stationRun(image, {}));
+            recorded.push_back(stationRun(image, {QStringLiteral("--records"), server.url()}));
+        }
+        const bench::Spread without = bench::spreadOf(plain);
+        const bench::Spread with = bench::spreadOf(recorded);
+        const double ratio = with.median / without.median;
+        met = met && ratio <= kStationTarget;
+        std::printf("  without records            median %7.1f ms, best %.1f, worst %.1f\n",
+                    without.median, without.best, without.worst);
+        std::printf("  --records on PostgreSQL    median %7.1f ms = %.3f x (target %.2f), best "
+                    "%.1f, worst %.1f\n",
+                    with.median, ratio, kStationTarget, with.best, with.worst);
 
         const double spoolMs = spoolDelivery(dir.path(), records::parseTarget(server.url()));
         met = met && spoolMs <= kSpoolTargetMs;
