@@ -6,6 +6,7 @@
 #include "image/describe.h"
 #include "image/held_value.h"
 #include "image/json_text.h"
+#include "image/settings_json.h"
 #include "image/visibility.h"
 
 #include <algorithm>
@@ -76,15 +77,9 @@ template <typename T> T* field(int control) {
     return value ? *value : nullptr;
 }
 
-// A settings file being applied: the form it will become, and the first refusal.
-struct PendingSettings {
-    image::Settings result;
-    std::vector<image::ControlRef> controls;
-    std::string error;
-};
-
-std::optional<PendingSettings>& pending() {
-    static std::optional<PendingSettings> instance;
+// A settings file's bytes on their way from the page.
+std::vector<unsigned char>& settingsBuffer() {
+    static std::vector<unsigned char> instance;
     return instance;
 }
 
@@ -250,51 +245,22 @@ const char* form_dump() {
     return handBack(image::dumpText(form().settings));
 }
 
-void form_settings_begin() {
-    PendingSettings next{form().settings, {}, {}};
-    pending() = std::move(next);
-    pending()->controls = image::controlsOf(pending()->result);
+unsigned char* form_settings_buffer(int size) {
+    settingsBuffer().assign(std::size_t(std::max(size, 0)), 0);
+    return settingsBuffer().data();
 }
 
-void form_settings_entry(const char* name, int kind, double number, const char* text,
-                         const char* written) {
-    std::optional<PendingSettings>& p = pending();
-    if (!p || !p->error.empty())
-        return;
-    for (const image::ControlRef& control : p->controls)
-        if (control.name == name) {
-            p->error = image::applyJsonEntry(
-                control, {image::JsonKind(std::clamp(kind, 0, 3)), number, text, written});
-            return;
-        }
-    p->error = image::unknownControlMessage(name);
-}
-
-void form_settings_invalid(int offset, const char* detail) {
-    std::optional<PendingSettings>& p = pending();
-    if (!p || !p->error.empty())
-        return;
-    p->error = offset < 0 ? image::notAnObjectMessage() : image::invalidJsonMessage(offset, detail);
-}
-
-void form_settings_duplicate(const char* name) {
-    std::optional<PendingSettings>& p = pending();
-    if (p && p->error.empty())
-        p->error = image::duplicateControlMessage(name);
-}
-
-int form_settings_commit() {
-    std::optional<PendingSettings>& p = pending();
-    if (!p || !p->error.empty())
-        return 1;
-    form().settings = p->result;
-    p.reset();
-    return 0;
-}
-
-const char* form_settings_error() {
-    const std::optional<PendingSettings>& p = pending();
-    return handBack(p ? p->error : std::string());
+const char* form_load_settings(int size) {
+    std::vector<unsigned char>& bytes = settingsBuffer();
+    const std::size_t length = std::min(bytes.size(), std::size_t(std::max(size, 0)));
+    std::string reason;
+    if (length > image::kSettingsJsonLimit)
+        reason = file::tooLargeReason(image::kSettingsJsonLimit);
+    else
+        reason = image::readSettingsJson(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), length), form().settings);
+    bytes = {};
+    return handBack(std::move(reason));
 }
 
 const char* form_load_failed(const char* name, const char* reason) {
@@ -305,15 +271,8 @@ const char* form_short_file_reason(int size) {
     return handBack(file::shortConfigFileReason(std::size_t(size < 0 ? 0 : size)));
 }
 
-// As programmer-cli: a settings file is a few kilobytes; a larger one is not one.
-constexpr int kSettingsLimit = 1024 * 1024;
-
 int form_settings_limit() {
-    return kSettingsLimit;
-}
-
-const char* form_too_large_reason() {
-    return handBack(file::tooLargeReason(kSettingsLimit));
+    return int(image::kSettingsJsonLimit);
 }
 
 const char* form_save_failed(const char* name, const char* reason) {

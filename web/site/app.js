@@ -33,17 +33,14 @@ function bindCore(module) {
         rules: JSON.parse(text("form_rules_json")()),
         boxesShown: fn("form_boxes_shown", "number", ["number"]),
         dump: text("form_dump"),
-        settingsBegin: fn("form_settings_begin", null, []),
-        settingsEntry: fn("form_settings_entry", null,
-                          ["string", "number", "number", "string", "string"]),
-        settingsInvalid: fn("form_settings_invalid", null, ["number", "string"]),
-        settingsDuplicate: fn("form_settings_duplicate", null, ["string"]),
-        settingsCommit: fn("form_settings_commit", "number", []),
-        settingsError: text("form_settings_error"),
+        loadSettings(bytes) {
+            const at = fn("form_settings_buffer", "number", ["number"])(bytes.length);
+            module.HEAPU8.set(bytes, at);
+            return text("form_load_settings", ["number"])(bytes.length);
+        },
         loadFailed: text("form_load_failed", ["string", "string"]),
         shortFileReason: text("form_short_file_reason", ["number"]),
         settingsLimit: fn("form_settings_limit", "number", [])(),
-        tooLargeReason: text("form_too_large_reason"),
         saveFailed: text("form_save_failed", ["string", "string"]),
         module,
     };
@@ -365,60 +362,6 @@ function startForm(core, layout) {
         await showDone();
     };
 
-    // A settings file, applied whole or not at all; the core judges every entry and words
-    // every refusal. Returns the reason of a refusal, or "".
-    const loadSettings = (bytes) => {
-        core.settingsBegin();
-        let object;
-        try {
-            const text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
-            object = JSON.parse(text);
-            if (object === null || typeof object !== "object" || Array.isArray(object))
-                core.settingsInvalid(-1, "");
-            else
-                checkDuplicates(text);
-        } catch (error) {
-            const at = /position (\d+)/.exec(error.message);
-            core.settingsInvalid(at ? Number(at[1]) : 0, error.message);
-        }
-        for (const name of Object.keys(object ?? {}).sort()) {
-            const value = object[name];
-            const kind = { number: 0, string: 1, boolean: 2 }[typeof value] ?? 3;
-            core.settingsEntry(name, kind, kind === 0 ? value : value === true ? 1 : 0,
-                               kind === 1 ? value : "", JSON.stringify(value));
-        }
-        return core.settingsCommit() === 0 ? "" : core.settingsError();
-    };
-
-    // JSON.parse keeps only the last of two equal names; the file's author meant one of them,
-    // so a name given twice refuses the file, as programmer-cli does.
-    const checkDuplicates = (text) => {
-        const seen = new Set();
-        let depth = 0;
-        let expectName = false;
-        for (let at = 0; at < text.length; ++at) {
-            const c = text[at];
-            if (c === '"') {
-                let end = at + 1;
-                while (text[end] !== '"') end += text[end] === "\\" ? 2 : 1;
-                if (depth === 1 && expectName) {
-                    const name = JSON.parse(text.slice(at, end + 1));
-                    if (seen.has(name)) core.settingsDuplicate(name);
-                    seen.add(name);
-                    expectName = false;
-                }
-                at = end;
-            } else if (c === "{" || c === "[") {
-                ++depth;
-                expectName = depth === 1 && c === "{";
-            } else if (c === "}" || c === "]") {
-                --depth;
-            } else if (c === "," && depth === 1) {
-                expectName = true;
-            }
-        }
-    };
-
     const load = async (file) => {
         const settings = /\.json$/i.test(file.name);
         // A .cff is its first 256 bytes; a settings file is read whole, up to a limit.
@@ -426,7 +369,7 @@ function startForm(core, layout) {
                                                 .arrayBuffer());
         let reason = "";
         if (settings) {
-            reason = bytes.length > core.settingsLimit ? core.tooLargeReason() : loadSettings(bytes);
+            reason = core.loadSettings(bytes);
         } else if (bytes.length < 256) {
             reason = core.shortFileReason(bytes.length);
         } else {
