@@ -8,6 +8,10 @@
 #include "image/json_text.h"
 #include "image/settings_json.h"
 #include "image/visibility.h"
+#include "panel/commands.h"
+#include "panel/form_changes.h"
+#include "panel/questions.h"
+#include "panel/texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +79,12 @@ template <typename T> T* field(int control) {
         return nullptr;
     T* const* value = std::get_if<T*>(&f.controls[std::size_t(control)].value);
     return value ? *value : nullptr;
+}
+
+// The form as it was last loaded, saved, read or written.
+panel::CleanForm& cleanForm() {
+    static panel::CleanForm instance;
+    return instance;
 }
 
 // A settings file's bytes on their way from the page.
@@ -208,6 +218,51 @@ const char* form_unheld_json() {
     }
     out += ']';
     return handBack(std::move(out));
+}
+
+const char* form_texts_json() {
+    std::string out = "{";
+    const std::pair<const char*, const char*> texts[] = {
+        {"title", panel::kTitle},
+        {"ok", panel::kDoneTitle},
+        {"done", panel::kDone},
+        {"doneTitle", panel::kDoneTitle},
+        {"connectFailed", panel::status::kConnectFailed},
+        {"portUnavailable", panel::status::kPortUnavailable},
+        {"noSecureContext", panel::kNoSecureContext},
+        {"noWebSerial", panel::kNoWebSerial},
+        {"configFiles", panel::kConfigFiles}};
+    for (const auto& [key, text] : texts) {
+        appendMember(out, key, text);
+        out += ',';
+    }
+    out += "\"linkBound\":";
+    appendJsonList(out, panel::kLinkBoundButtons);
+    out += '}';
+    return handBack(std::move(out));
+}
+
+const char* form_question_json(int proceed) {
+    const std::optional<panel::Question> question = panel::heldValuesQuestion(
+        form().settings, proceed == 0 ? panel::Proceed::Write : panel::Proceed::Save);
+    if (!question)
+        return handBack("null");
+    std::string out = "{";
+    appendMember(out, "title", question->title);
+    out += ',';
+    appendMember(out, "text", question->text);
+    out += ",\"buttons\":";
+    appendJsonList(out, question->buttons);
+    out += ",\"accept\":" + std::to_string(question->accept) + '}';
+    return handBack(std::move(out));
+}
+
+void form_mark_clean() {
+    cleanForm().markClean(form().settings);
+}
+
+int form_holds_changes() {
+    return cleanForm().holdsChanges(form().settings) ? 1 : 0;
 }
 
 const char* form_rules_json() {

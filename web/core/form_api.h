@@ -36,6 +36,18 @@ void form_decode();
 // question before a save.
 const char* form_unheld_json();
 
+// The words of the page that are not the form's: {"title", "ok", "done", "doneTitle",
+// "connectFailed", "portUnavailable", "noSecureContext", "noWebSerial", "configFiles",
+// "linkBound"}, the last the names of the buttons that work only on an open port.
+const char* form_texts_json();
+// The question before a write (0) or a save (1) of values the device will not hold as typed,
+// as {"title", "text", "buttons", "accept"}; "null" when every value fits.
+const char* form_question_json(int proceed);
+// The form as it stands is what was last loaded, saved, read or written; whether it differs
+// from that now (1) or not (0).
+void form_mark_clean();
+int form_holds_changes();
+
 // The visibility rules: {"outputs": [{"action", "boxes"}], "alarms": [{"enable", "time",
 // "days"}]}, in the order the window runs them.
 const char* form_rules_json();

@@ -2,10 +2,11 @@
 // ordinary HTML controls, keeps them in step with the form of the C++ core (core.js, the image
 // layer compiled to WebAssembly) and gives the browser's file pickers and message boxes to the
 // form's commands. Everything that decides anything (values, codec, held values, visibility
-// rules, messages) comes from the core.
+// rules, messages and every other word the page shows) comes from the core.
 "use strict";
 
-const TITLE = "Программатор";
+// The core's words (form_texts_json), once the core is bound.
+let texts = null;
 
 // ---- The core -------------------------------------------------------------------------------
 
@@ -30,6 +31,10 @@ function bindCore(module) {
             fn("form_decode", null, [])();
         },
         unheld: () => JSON.parse(text("form_unheld_json")()),
+        texts: JSON.parse(text("form_texts_json")()),
+        question: (proceed) => JSON.parse(text("form_question_json", ["number"])(proceed)),
+        markClean: fn("form_mark_clean", null, []),
+        holdsChanges: () => fn("form_holds_changes", "number", [])() === 1,
         rules: JSON.parse(text("form_rules_json")()),
         boxesShown: fn("form_boxes_shown", "number", ["number"]),
         dump: text("form_dump"),
@@ -228,8 +233,9 @@ function ask(title, text, buttons, escape = buttons.length - 1) {
     });
 }
 
-const showDone = () => ask("OK", "Готово", ["OK"]);
-const showError = (message) => ask(TITLE, message, ["OK"]);
+const showDone = () => ask(texts.doneTitle, texts.done, [texts.ok]);
+// Before the core is bound (it failed to load), the page's own title and "OK".
+const showError = (message) => ask(texts?.title ?? document.title, message, [texts?.ok ?? "OK"]);
 
 // ---- The form -------------------------------------------------------------------------------
 
@@ -288,9 +294,9 @@ function startForm(core, layout) {
 
     // The form as it was last loaded, saved, read or written: leaving the page with other
     // values asks first, as closing the window does, so that no typed work is lost unnoticed.
-    let cleanValues = JSON.stringify(core.values());
-    const markClean = () => { cleanValues = JSON.stringify(core.values()); };
-    const holdsChanges = () => JSON.stringify(core.values()) !== cleanValues;
+    core.markClean();
+    const markClean = () => core.markClean();
+    const holdsChanges = () => core.holdsChanges();
     window.addEventListener("beforeunload", (event) => {
         if (!holdsChanges()) return;
         event.preventDefault();
@@ -316,20 +322,17 @@ function startForm(core, layout) {
         scheduleMarks();
     });
 
-    // The image of the form, after the question for values the device will not hold;
-    // null when the operator cancels.
+    // The image of the form, after the question for values the device will not hold (before
+    // a write, 0, or a save, 1); null when the operator cancels.
     const confirmedImage = async (proceed) => {
-        const unheld = core.unheld();
-        if (unheld.length) {
-            const text = "Устройство сохранит не то, что набрано:\n\n" +
-                unheld.map((value) => value.line).join("\n");
-            if (await ask("Проверка значений", text, [proceed, "Отмена"]) !== 0) return null;
-        }
+        const question = core.question(proceed);
+        if (question && await ask(question.title, question.text, question.buttons) !== question.accept)
+            return null;
         return core.encode();
     };
 
     const save = async () => {
-        const image = await confirmedImage("Сохранить как есть");
+        const image = await confirmedImage(1);
         if (!image) return;
         const blob = new Blob([image], { type: "application/octet-stream" });
         if (window.showSaveFilePicker) {
@@ -337,7 +340,7 @@ function startForm(core, layout) {
             try {
                 handle = await window.showSaveFilePicker({
                     suggestedName: "config.cff",
-                    types: [{ description: "Файлы конфигурации", accept: { "application/octet-stream": [".cff"] } }],
+                    types: [{ description: texts.configFiles, accept: { "application/octet-stream": [".cff"] } }],
                 });
             } catch (error) {
                 if (error.name === "AbortError") return;
@@ -417,14 +420,14 @@ function linkCommands(module, { confirmedImage, showForm, markClean }) {
     const byId = (name) => document.getElementById(name);
     const note = serialAvailability();
     if (note) {
-        const unavailable = () => setStatus("Порт недоступен", note);
+        const unavailable = () => setStatus(texts.portUnavailable, note);
         byId("Connect").title = note;
         return { Connect: unavailable };
     }
     const lock = byId("form-lock");
     const bar = byId("ProgressBar1");
     // The buttons that work only on an open port; Connect works only on a closed one.
-    const linkBound = ["TimeSync", "Button1", "Disconnect", "Write", "Read"];
+    const linkBound = texts.linkBound;
     let port = null;
     let running = false;
 
@@ -488,7 +491,7 @@ function linkCommands(module, { confirmedImage, showForm, markClean }) {
         try {
             chosen = await navigator.serial.requestPort();
         } catch (error) {
-            if (error.name !== "NotFoundError") setStatus("Ошибка 0", error.message);
+            if (error.name !== "NotFoundError") setStatus(texts.connectFailed, error.message);
             return;
         }
         if (port?.isOpen()) await port.close();
@@ -506,7 +509,7 @@ function linkCommands(module, { confirmedImage, showForm, markClean }) {
         TimeSync: () => run("link_sync_clock").catch(failed),
         Button1: () => run("link_query_clock").catch(failed),
         // The same question as before a save, for values the device will not hold.
-        Write: () => confirmedImage("Записать как есть")
+        Write: () => confirmedImage(0)
             .then((image) => image && run("link_write")).catch(failed),
         Read: () => run("link_read", true).catch(failed),
     };
@@ -524,9 +527,9 @@ function serialAvailability() {
     const note = document.getElementById("serial-note");
     let text = "";
     if (!window.isSecureContext)
-        text = "Порт недоступен: страница открыта не по https:// и не с localhost; файлы загружаются, правятся и сохраняются.";
+        text = texts.noSecureContext;
     else if (!("serial" in navigator))
-        text = "Порт недоступен: этот браузер не поддерживает Web Serial (нужен Chrome или Edge); файлы загружаются, правятся и сохраняются.";
+        text = texts.noWebSerial;
     note.textContent = text;
     note.hidden = !text;
     return text;
@@ -538,8 +541,9 @@ async function start() {
         fetch("layout.json").then((response) => response.json()),
     ]);
     const core = bindCore(module);
+    texts = core.texts;
     startForm(core, layout);
-    document.title = layout.window.title || TITLE;
+    document.title = layout.window.title || texts.title;
     const root = document.getElementById("form");
     root.removeAttribute("aria-busy");
     root.dataset.ready = String(Math.round(performance.now()));
