@@ -13,10 +13,10 @@ mkdir -p "$out" "$obj"
 export NODE_PATH=/usr/share/nodejs
 
 sources=(src/image/*.cpp src/image/pages/*.cpp src/file/file_messages.cpp src/link/link.cpp
-    src/link/device.cpp web/core/form_api.cpp web/core/link_api.cpp web/core/web_serial_port.cpp)
+    src/link/device.cpp src/panel/*.cpp web/core/form_api.cpp web/core/link_api.cpp web/core/web_serial_port.cpp)
 # The link reports its failures as C++ exceptions, which emscripten leaves out unless asked.
 flags=(-std=c++20 -O2 -Isrc -Wall -Wextra -fexceptions)
-newest_header=$(find src/image src/file src/link web/core -name '*.h' -printf '%T@\n' | sort -n | tail -1)
+newest_header=$(find src/image src/file src/link src/panel web/core -name '*.h' -printf '%T@\n' | sort -n | tail -1)
 
 export flags_string="${flags[*]}"
 

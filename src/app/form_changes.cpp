@@ -2,8 +2,6 @@
 
 #include "form_binding.h"
 
-#include "image/describe.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,7 +28,7 @@ FormChanges::FormChanges(const FormBinding& binding, QObject* parent)
 }
 
 void FormChanges::markClean() {
-    m_clean = m_binding.read();
+    m_clean.markClean(m_binding.read());
     m_timer->stop();
     if (m_changed) {
         m_changed = false;
@@ -39,7 +37,7 @@ void FormChanges::markClean() {
 }
 
 bool FormChanges::holdsChanges() const {
-    return !image::differingControls(m_clean, m_binding.read()).empty();
+    return m_clean.holdsChanges(m_binding.read());
 }
 
 void FormChanges::check() {

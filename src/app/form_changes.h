@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/settings.h"
+#include "panel/form_changes.h"
 
 #include <QObject>
 
@@ -31,7 +31,7 @@ private:
     void check();
 
     const FormBinding& m_binding;
-    image::Settings m_clean;
+    panel::CleanForm m_clean;
     bool m_changed = false;
     QTimer* m_timer;
 };

@@ -87,11 +87,4 @@ void HeldMarks::update() {
     }
 }
 
-QStringList heldValueLines(const image::Settings& settings) {
-    QStringList lines;
-    for (const image::UnheldValue& value : image::unheldValues(settings))
-        lines << utf8(image::unheldLine(value));
-    return lines;
-}
-
 } // namespace programmer::app

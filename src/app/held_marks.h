@@ -34,8 +34,4 @@ private:
     QTimer* m_timer;
 };
 
-// For each edit box of `settings` that the device will not hold as typed, one line: its
-// captions, the text typed, the value stored and why. Empty when every value fits.
-QStringList heldValueLines(const image::Settings& settings);
-
 } // namespace programmer::app

@@ -62,12 +62,6 @@ void chainTabOrder(const std::vector<QWidget*>& order) {
 
 } // namespace
 
-QPushButton* MainPage::linkBound(int i) const {
-    const std::array<QPushButton*, kLinkBoundCount> buttons{timeSync, clockQuery, disconnect, write,
-                                                            read};
-    return buttons.at(std::size_t(i));
-}
-
 MainPage buildMainPage() {
     MainPage m;
     auto* page = new QWidget;

@@ -25,10 +25,6 @@ struct MainPage {
     QPushButton* read = nullptr;
     QLabel* status = nullptr; // LabelStat
     QProgressBar* progress = nullptr;
-
-    // The buttons that only work on an open link, in the order a connect enables them.
-    static constexpr int kLinkBoundCount = 5;
-    QPushButton* linkBound(int i) const;
 };
 
 MainPage buildMainPage();

@@ -17,7 +17,9 @@
 #include "file/config_file.h"
 #include "image/codec.h"
 #include "image/describe.h"
-#include "link/status_texts.h"
+#include "panel/commands.h"
+#include "panel/questions.h"
+#include "panel/texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,19 +176,15 @@ void MainWindow::transfer(
     m_link->runResponsive([&](link::SerialLink& link) { work(link, step); });
 }
 
-void MainWindow::linkCommand(const std::function<void()>& command) {
-    app::guarded(*m_seams, this, [&] {
-        try {
-            command();
-        } catch (const link::LinkError& error) {
-            if (error.kind() == link::LinkError::Kind::Disconnected) {
-                onLink([](link::SerialLink& l) { l.close(); });
-                setConnectedState(false);
-                setStatus(pages::caption(link::status::kDeviceGone), link::messageOf(error));
-            }
-            throw;
-        }
-    });
+bool MainWindow::showOutcome(const panel::Outcome& outcome) {
+    if (outcome.connected)
+        setConnectedState(*outcome.connected);
+    if (outcome.status)
+        setStatus(QString::fromStdString(*outcome.status),
+                  QString::fromStdString(outcome.detail.value_or(std::string())));
+    if (outcome.error)
+        m_seams->showError(this, QString::fromStdString(*outcome.error));
+    return outcome.done;
 }
 
 void MainWindow::markClean() {
@@ -208,8 +206,9 @@ void MainWindow::updateTitle() {
 
 void MainWindow::setConnectedState(bool connected) {
     setEnabledKeepingFocus(m_main.connect, !connected, m_main.page);
-    for (int i = 0; i < MainPage::kLinkBoundCount; ++i)
-        setEnabledKeepingFocus(m_main.linkBound(i), connected, m_main.page);
+    for (const char* name : panel::kLinkBoundButtons)
+        setEnabledKeepingFocus(m_main.page->findChild<QPushButton*>(QString::fromLatin1(name)),
+                               connected, m_main.page);
 }
 
 void MainWindow::setStatus(const QString& text, const QString& why) {
@@ -232,11 +231,12 @@ template <class Transfer> auto MainWindow::moveBytes(Transfer&& work) {
     return work(std::function<void()>([this] { stepProgress(); }));
 }
 
-std::optional<image::Image> MainWindow::confirmedFormImage(const QString& proceed) {
+std::optional<image::Image> MainWindow::confirmedFormImage(panel::Proceed proceed) {
     const image::Settings settings = m_binding->read();
-    const QStringList unheld = heldValueLines(settings);
-    if (!unheld.isEmpty()) {
-        const std::unique_ptr<QMessageBox> box = makeHeldValuesBox(this, unheld, proceed);
+    if (const std::optional<panel::Question> question =
+            panel::heldValuesQuestion(settings, proceed)) {
+        const std::unique_ptr<QMessageBox> box =
+            makeQuestionBox(this, *question, QMessageBox::Warning, QStringLiteral("HeldValuesBox"));
         QAbstractButton* chosen = m_seams->ask(*box);
         if (!chosen || box->buttonRole(chosen) != QMessageBox::AcceptRole)
             return std::nullopt;
@@ -258,76 +258,58 @@ void MainWindow::showImage(const image::Image& image) {
 // Open, switch the buttons, probe. A failure anywhere shows "Ошибка 0", with the port's
 // reason in plain words as the status line's tooltip, and undoes nothing.
 void MainWindow::ConnectClick() {
-    try {
-        onLink([](link::SerialLink& l) { l.open(); });
-        setConnectedState(true);
-        bool answered = false;
-        onLink([&](link::SerialLink& l) { answered = link::probe(l); });
-        if (answered)
-            setStatus(pages::caption(link::status::kConnected));
-        else
-            setStatus(pages::caption(link::status::kNoAnswer),
-                      pages::caption(link::status::kNoAnswerTip));
-    } catch (...) {
-        setStatus(pages::caption(link::status::kConnectFailed), app::currentErrorMessage());
-    }
+    panel::Outcome outcome;
+    onLink([&](link::SerialLink& l) { outcome = panel::connect(l); });
+    showOutcome(outcome);
 }
 
 void MainWindow::DisconnectClick() {
-    onLink([](link::SerialLink& l) { l.close(); });
-    setConnectedState(false);
-    setStatus(pages::caption(link::status::kDisconnected));
+    panel::Outcome outcome;
+    onLink([&](link::SerialLink& l) { outcome = panel::disconnect(l); });
+    showOutcome(outcome);
 }
 
 void MainWindow::TimeSyncClick() {
-    linkCommand([&] {
-        bool set = false;
-        onLink([&](link::SerialLink& l) { set = link::setClock(l, m_now); });
-        setStatus(pages::caption(set ? link::status::kClockSet : link::status::kFailed));
+    panel::Outcome outcome;
+    onLink([&](link::SerialLink& l) {
+        outcome = panel::setClock(l, [this] { return link::clockReadingOf(m_now()); });
     });
+    showOutcome(outcome);
 }
 
 void MainWindow::Button1Click() {
-    linkCommand([&] {
-        std::optional<link::ClockReading> reading;
-        onLink([&](link::SerialLink& l) { reading = link::queryClock(l); });
-        // The status line shows what the device sent; an impossible clock says why in the
-        // tooltip, as the command-line tool does.
-        if (reading)
-            setStatus(pages::caption(link::formatClock(*reading)),
-                      pages::caption(link::status::clockTip(*reading)));
-        else
-            setStatus(pages::caption(link::status::kFailed));
-    });
+    panel::Outcome outcome;
+    onLink([&](link::SerialLink& l) { outcome = panel::queryClock(l); });
+    showOutcome(outcome);
 }
 
 void MainWindow::WriteClick() {
-    linkCommand([&] {
-        const std::optional<image::Image> image =
-            confirmedFormImage(QStringLiteral("Записать как есть"));
-        if (!image)
-            return;
-        const image::Settings written = m_binding->read();
-        // A write whose echoes went out of step is read back before it is done; the bar then
-        // counts the bytes read afresh.
-        transfer([&](link::SerialLink& l, const auto& step) {
-            link::writeProven(l, *image, link::ReadBack::WhenUnsteady, step, nullptr, [this] {
-                QMetaObject::invokeMethod(this, &MainWindow::resetProgress, Qt::QueuedConnection);
-            });
+    const std::optional<image::Image> image = confirmedFormImage(panel::Proceed::Write);
+    if (!image)
+        return;
+    const image::Settings written = m_binding->read();
+    // A write whose echoes went out of step is read back before it is done; the bar then
+    // counts the bytes read afresh.
+    panel::Outcome outcome;
+    transfer([&](link::SerialLink& l, const auto& step) {
+        outcome = panel::write(l, *image, step, [this] {
+            QMetaObject::invokeMethod(this, &MainWindow::resetProgress, Qt::QueuedConnection);
         });
-        // The device holds the form as it stood at the click.
-        if (image::differingControls(written, m_binding->read()).empty())
-            markClean();
-        m_seams->showDone(this);
     });
+    if (!showOutcome(outcome))
+        return;
+    // The device holds the form as it stood at the click.
+    if (image::differingControls(written, m_binding->read()).empty())
+        markClean();
+    m_seams->showDone(this);
 }
 
 void MainWindow::ReadClick() {
-    linkCommand([&] {
-        image::Image image{};
-        transfer([&](link::SerialLink& l, const auto& step) { image = link::readImage(l, step); });
+    image::Image image{};
+    panel::Outcome outcome;
+    transfer([&](link::SerialLink& l, const auto& step) { outcome = panel::read(l, image, step); });
+    if (showOutcome(outcome))
         showImage(image);
-    });
 }
 
 void MainWindow::SaveClick() {
@@ -337,8 +319,7 @@ void MainWindow::SaveClick() {
 bool MainWindow::save() {
     bool saved = false;
     app::guarded(*m_seams, this, [&] {
-        const std::optional<image::Image> image =
-            confirmedFormImage(QStringLiteral("Сохранить как есть"));
+        const std::optional<image::Image> image = confirmedFormImage(panel::Proceed::Save);
         if (!image)
             return;
         const QString name = app::withConfigSuffix(m_seams->saveFileNameFor(this, m_filePath));
@@ -376,7 +357,9 @@ void MainWindow::showSheet() {
 bool MainWindow::mayClose() {
     if (!m_changes->holdsChanges())
         return true;
-    const std::unique_ptr<QMessageBox> box = makeSaveChangesBox(this);
+    const std::unique_ptr<QMessageBox> box =
+        makeQuestionBox(this, panel::saveChangesQuestion(), QMessageBox::Question,
+                        QStringLiteral("SaveChangesBox"));
     QAbstractButton* chosen = m_seams->ask(*box);
     switch (chosen ? box->buttonRole(chosen) : QMessageBox::RejectRole) {
     case QMessageBox::AcceptRole:

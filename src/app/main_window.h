@@ -6,6 +6,8 @@
 #include "link/device.h"
 #include "link/ports.h"
 #include "link/serial_link.h"
+#include "panel/commands.h"
+#include "panel/questions.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -97,9 +99,9 @@ private:
     // Runs a read or a write on the link's thread, the progress bar advancing per byte: the
     // window's controls are disabled meanwhile, and Escape or a close request stops it.
     void transfer(const std::function<void(link::SerialLink&, const std::function<void()>&)>& work);
-    // One operator command on the link: an error ends it in the error box, and a device found
-    // gone also leaves the window in the disconnected state, the status line saying why.
-    void linkCommand(const std::function<void()>& command);
+    // Shows what a command of the operator's panel left: the buttons, the status line, the
+    // error box. True when the command completed.
+    bool showOutcome(const panel::Outcome& outcome);
     // Writes the form into a file chosen in the save dialog. False when nothing was saved
     // (cancelled, refused or failed; the error box has said why).
     bool save();
@@ -113,7 +115,7 @@ private:
     void showImage(const image::Image& image);
     // The form's image when every value will be held as typed, or when the operator, asked
     // in the "Проверка значений" box, chose `proceed`; nothing when the operator cancelled.
-    std::optional<image::Image> confirmedFormImage(const QString& proceed);
+    std::optional<image::Image> confirmedFormImage(panel::Proceed proceed);
 
     std::unique_ptr<UiSeams> m_ownSeams;
     UiSeams* m_seams;

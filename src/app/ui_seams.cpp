@@ -2,6 +2,8 @@
 
 #include "russian_file_model.h"
 
+#include "panel/texts.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,7 +12,7 @@
 namespace programmer::app {
 
 QString applicationTitle() {
-    return QStringLiteral("Программатор");
+    return QString::fromUtf8(panel::kTitle);
 }
 QString configFileFilter() {
     return QStringLiteral("Config (*.cff)");
@@ -26,8 +28,9 @@ QString withConfigSuffix(const QString& path) {
 }
 
 std::unique_ptr<QMessageBox> makeDoneBox(QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("OK"),
-                                             QStringLiteral("Готово"), QMessageBox::Ok, parent);
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromUtf8(panel::kDoneTitle),
+                                      QString::fromUtf8(panel::kDone), QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("DoneBox"));
     return box;
 }
@@ -39,31 +42,21 @@ std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& messag
     return box;
 }
 
-std::unique_ptr<QMessageBox> makeHeldValuesBox(QWidget* parent, const QStringList& values,
-                                               const QString& proceed) {
-    auto box = std::make_unique<QMessageBox>(
-        QMessageBox::Warning, QStringLiteral("Проверка значений"),
-        QStringLiteral("Устройство сохранит не то, что набрано:\n\n") +
-            values.join(QLatin1Char('\n')),
-        QMessageBox::NoButton, parent);
-    box->setObjectName(QStringLiteral("HeldValuesBox"));
-    box->addButton(proceed, QMessageBox::AcceptRole);
-    QPushButton* cancel = box->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    return box;
-}
-
-std::unique_ptr<QMessageBox> makeSaveChangesBox(QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, applicationTitle(),
-                                             QStringLiteral("Сохранить изменения?"),
+std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const panel::Question& question,
+                                             QMessageBox::Icon icon, const QString& name) {
+    auto box = std::make_unique<QMessageBox>(icon, QString::fromStdString(question.title),
+                                             QString::fromStdString(question.text),
                                              QMessageBox::NoButton, parent);
-    box->setObjectName(QStringLiteral("SaveChangesBox"));
-    QPushButton* save = box->addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-    box->setDefaultButton(save);
-    box->setEscapeButton(cancel);
+    box->setObjectName(name);
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < int(question.buttons.size()); ++i) {
+        const QMessageBox::ButtonRole role = i == question.accept    ? QMessageBox::AcceptRole
+                                             : i == question.discard ? QMessageBox::DestructiveRole
+                                                                     : QMessageBox::RejectRole;
+        buttons << box->addButton(QString::fromStdString(question.buttons[std::size_t(i)]), role);
+    }
+    box->setDefaultButton(buttons[question.preferred]);
+    box->setEscapeButton(buttons[question.reject]);
     return box;
 }
 

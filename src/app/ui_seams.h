@@ -1,12 +1,14 @@
 #pragma once
 
+#include "panel/questions.h"
+
+#include <QMessageBox>
 #include <QString>
 
 #include <memory>
 
 class QAbstractButton;
 class QFileDialog;
-class QMessageBox;
 class QWidget;
 
 namespace programmer::app {
@@ -67,16 +69,10 @@ std::unique_ptr<QMessageBox> makeDoneBox(QWidget* parent);
 // Standard error box: the message, the application title as caption, the critical icon,
 // one OK button.
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& message);
-// The question before closing a form that holds changes: "Сохранить изменения?" with
-// "Сохранить" (accept role, the default), "Не сохранять" (destructive role) and "Отмена"
-// (reject role, the Escape button).
-std::unique_ptr<QMessageBox> makeSaveChangesBox(QWidget* parent);
-
-// The question before a write or a save of values that the device will not hold as typed:
-// title "Проверка значений", the values one a line, the buttons `proceed` ("Записать как
-// есть" or "Сохранить как есть", accept role) and "Отмена" (reject role, the default and the
-// Escape button).
-std::unique_ptr<QMessageBox> makeHeldValuesBox(QWidget* parent, const QStringList& values,
-                                               const QString& proceed);
+// A question of the operator's panel as a message box: its buttons in their roles (accept,
+// reject, destructive for the one that discards), the preferred one the default, the reject
+// button the Escape button. `name` is the box's object name.
+std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const panel::Question& question,
+                                             QMessageBox::Icon icon, const QString& name);
 
 } // namespace programmer::app

@@ -10,13 +10,6 @@
 #include <QCommandLineParser>
 
 namespace programmer::cli {
-namespace {
-
-const QStringList kPortOptions{QStringLiteral("port"), QStringLiteral("trace"),
-                               QStringLiteral("quiet")};
-
-} // namespace
-
 const QList<QCommandLineOption>& optionTable() {
     static const QList<QCommandLineOption> table{
         {{QStringLiteral("o"), QStringLiteral("output")},
@@ -88,7 +81,7 @@ constexpr int kSummaryColumn = 40;
 QString commandsHelp() {
     QString text;
     for (const Command& command : commandTable()) {
-        const QString head = QStringLiteral("  %1 %2").arg(command.name, command.synopsis);
+        const QString head = QStringLiteral("  %1 %2").arg(command.name, command.synopsis());
         // A long synopsis takes its own line; the summary follows under the column.
         text += head.size() < kSummaryColumn
                     ? head.leftJustified(kSummaryColumn) + command.summary + QLatin1Char('\n')
@@ -118,96 +111,117 @@ int Invocation::usage(const QString& message) const {
 }
 
 const QList<Command>& commandTable() {
+    const auto optional = [](const char* name) { return OptionUse{name}; };
+    const auto unlisted = [](const char* name) { return OptionUse{name, Shown::Unlisted}; };
+    const OptionUse port{QStringLiteral("port"), Shown::Required};
+    const OptionUse trace = unlisted("trace");
+    const OptionUse quiet = unlisted("quiet");
     static const QList<Command> table{
         {QStringLiteral("encode"),
-         QStringLiteral("SETTINGS.json -o FILE.cff [--as-form]"),
+         QStringLiteral("SETTINGS.json"),
          QStringLiteral("закодировать настройки в файл конфигурации"),
-         {QStringLiteral("output"), QStringLiteral("as-form")},
-         1,
-         1,
+         {{QStringLiteral("output"), Shown::Required, false, QStringLiteral("FILE.cff")},
+          optional("as-form")},
          &encodeCommand},
         {QStringLiteral("decode"),
-         QStringLiteral("FILE.cff [--onto SETTINGS.json] [--compact]"),
+         QStringLiteral("FILE.cff"),
          QStringLiteral("настройки из файла конфигурации в JSON"),
-         {QStringLiteral("onto"), QStringLiteral("compact")},
-         1,
-         1,
+         {optional("onto"), optional("compact")},
          &decodeCommand},
         {QStringLiteral("ports"),
-         QStringLiteral("[--json]"),
+         {},
          QStringLiteral("последовательные порты системы"),
-         {QStringLiteral("json")},
-         0,
-         0,
+         {optional("json")},
          &portsCommand},
-        {QStringLiteral("probe"), QStringLiteral("--port P"),
-         QStringLiteral("ответит ли устройство на \"V\""), kPortOptions, 0, 0, &probeCommand},
-        {QStringLiteral("clock get"), QStringLiteral("--port P [--json]"),
-         QStringLiteral("время часов устройства"), kPortOptions + QStringList{"json"}, 0, 0,
+        {QStringLiteral("probe"),
+         {},
+         QStringLiteral("ответит ли устройство на \"V\""),
+         {port, trace, quiet},
+         &probeCommand},
+        {QStringLiteral("clock get"),
+         {},
+         QStringLiteral("время часов устройства"),
+         {port, optional("json"), trace, quiet},
          &clockGetCommand},
-        {QStringLiteral("clock set"), QStringLiteral("--port P [--time \"YYYY-MM-DD HH:MM:SS\"]"),
+        {QStringLiteral("clock set"),
+         {},
          QStringLiteral("установить часы по местному или заданному времени"),
-         kPortOptions + QStringList{"time"}, 0, 0, &clockSetCommand},
-        {QStringLiteral("read"), QStringLiteral("--port P (-o FILE.cff | --json)"),
+         {port, optional("time"), trace, quiet},
+         &clockSetCommand},
+        {QStringLiteral("read"),
+         {},
          QStringLiteral("прочитать конфигурацию устройства"),
-         kPortOptions + QStringList{"output", "json", "compact"}, 0, 0, &readCommand},
+         {port,
+          {QStringLiteral("output"), Shown::Required, true, QStringLiteral("FILE.cff")},
+          optional("json"),
+          unlisted("compact"),
+          trace,
+          quiet},
+         &readCommand},
         {QStringLiteral("write"),
-         QStringLiteral("SOURCE --port P [--port Q ...] [--verify] [--as-form] [--log FILE] "
-                        "[--backup DIR] [--records TARGET]"),
+         QStringLiteral("SOURCE"),
          QStringLiteral("записать конфигурацию в устройства (одновременно)"),
-         kPortOptions + QStringList{"verify", "as-form", "log", "backup", "records"}, 1, 1,
+         {{QStringLiteral("port"), Shown::Repeated},
+          optional("verify"),
+          optional("as-form"),
+          optional("log"),
+          optional("backup"),
+          optional("records"),
+          trace,
+          quiet},
          &writeCommand},
-        {QStringLiteral("verify"), QStringLiteral("SOURCE --port P"),
+        {QStringLiteral("verify"),
+         QStringLiteral("SOURCE"),
          QStringLiteral("сравнить устройство с SOURCE байт в байт"),
-         kPortOptions + QStringList{"as-form"}, 1, 1, &verifyCommand},
+         {port, unlisted("as-form"), trace, quiet},
+         &verifyCommand},
         {QStringLiteral("station"),
-         QStringLiteral("SOURCE [--watch DIR] [--match PATTERN] [--verify | --no-verify] "
-                        "[--clock] [--log FILE] [--backup DIR] [--records TARGET] [--as-form]"),
+         QStringLiteral("SOURCE"),
          QStringLiteral("записывать каждый подключённый адаптер, пока не нажат Ctrl-C"),
-         {QStringLiteral("watch"), QStringLiteral("match"), QStringLiteral("verify"),
-          QStringLiteral("no-verify"), QStringLiteral("clock"), QStringLiteral("log"),
-          QStringLiteral("backup"), QStringLiteral("records"), QStringLiteral("as-form")},
-         1,
-         1,
+         {optional("watch"),
+          optional("match"),
+          {QStringLiteral("verify"), Shown::Optional, true},
+          optional("no-verify"),
+          optional("clock"),
+          optional("log"),
+          optional("backup"),
+          optional("records"),
+          optional("as-form")},
          &stationCommand},
         {QStringLiteral("records"),
-         QStringLiteral("TARGET [--since TIME] [--until TIME] [--station HOST] [--adapter NAME] "
-                        "[--sha SHA256] [--failed] [--json | --csv | --summary]"),
+         QStringLiteral("TARGET"),
          QStringLiteral("записи станций об устройствах, новые первыми"),
-         {QStringLiteral("since"), QStringLiteral("until"), QStringLiteral("station"),
-          QStringLiteral("adapter"), QStringLiteral("sha"), QStringLiteral("failed"),
-          QStringLiteral("json"), QStringLiteral("csv"), QStringLiteral("summary")},
-         1,
-         1,
+         {optional("since"),
+          optional("until"),
+          optional("station"),
+          optional("adapter"),
+          optional("sha"),
+          optional("failed"),
+          {QStringLiteral("json"), Shown::Optional, true},
+          {QStringLiteral("csv"), Shown::Optional, true},
+          optional("summary")},
          &recordsCommand},
         {QStringLiteral("dump"),
          QStringLiteral("SOURCE"),
          QStringLiteral("вся конфигурация текстом, по страницам окна"),
-         {QStringLiteral("trace"), QStringLiteral("quiet")},
-         1,
-         1,
+         {trace, quiet},
          &dumpCommand},
         {QStringLiteral("diff"),
-         QStringLiteral("SOURCE SOURCE [--json] [--as-form]"),
+         QStringLiteral("SOURCE SOURCE"),
          QStringLiteral("различающиеся настройки двух конфигураций"),
-         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet"),
-          QStringLiteral("as-form")},
-         2,
-         2,
+         {optional("json"), optional("as-form"), trace, quiet},
          &diffCommand},
         {QStringLiteral("check"),
-         QStringLiteral("SOURCE [--json]"),
+         QStringLiteral("SOURCE"),
          QStringLiteral("значения, которые устройство сохранит не так, как они заданы"),
-         {QStringLiteral("json"), QStringLiteral("trace"), QStringLiteral("quiet")},
-         1,
-         1,
+         {optional("json"), trace, quiet},
          &checkCommand},
         {QStringLiteral("sheet"),
-         QStringLiteral("SOURCE -o FILE.pdf|FILE.png"),
+         QStringLiteral("SOURCE"),
          QStringLiteral("лист настроек: что будет делать устройство (PNG: файл на страницу)"),
-         {QStringLiteral("output"), QStringLiteral("trace"), QStringLiteral("quiet")},
-         1,
-         1,
+         {{QStringLiteral("output"), Shown::Required, false, QStringLiteral("FILE.pdf|FILE.png")},
+          trace,
+          quiet},
          &sheetCommand},
     };
     return table;
@@ -276,13 +290,13 @@ int runCli(const QStringList& arguments, Environment& env) {
         return call.usage(QStringLiteral("неизвестная команда «%1»").arg(given.left(60)));
     for (const QString& name : parser.optionNames()) {
         const QString option = name == QLatin1String("o") ? QStringLiteral("output") : name;
-        if (!command->options.contains(option))
+        if (!command->takes(option))
             return call.usage(
                 QStringLiteral("%1: параметр --%2 не применяется").arg(command->name, option));
     }
-    if (words.size() < command->minArgs || words.size() > command->maxArgs)
+    if (words.size() != command->argumentCount())
         return call.usage(
-            QStringLiteral("%1: ожидается %1 %2").arg(command->name, command->synopsis));
+            QStringLiteral("%1: ожидается %1 %2").arg(command->name, command->synopsis()));
     call.args = words;
     if (const int refused = checkArguments(call); refused != kSuccess)
         return refused;

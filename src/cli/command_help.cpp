@@ -42,7 +42,68 @@ QString wrapped(const QString& head, const QString& text, int column) {
     return result + QLatin1Char('\n');
 }
 
+// An option as a synopsis writes it: "-o FILE.cff", "--time \"YYYY-MM-DD HH:MM:SS\"".
+QString usedAs(const OptionUse& use, const QString& valueName) {
+    const auto& table = optionTable();
+    const auto option = std::find_if(table.begin(), table.end(), [&](const QCommandLineOption& o) {
+        return o.names().constLast() == use.name;
+    });
+    const QString first = option != table.end() ? option->names().constFirst() : use.name;
+    QString text = (first.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + first;
+    const QString value = !valueName.isEmpty()    ? valueName
+                          : !use.value.isEmpty()  ? use.value
+                          : option != table.end() ? option->valueName()
+                                                  : QString();
+    if (!value.isEmpty())
+        text += QLatin1Char(' ') + (value.contains(QLatin1Char(' '))
+                                        ? QLatin1Char('"') + value + QLatin1Char('"')
+                                        : value);
+    return text;
+}
+
 } // namespace
+
+bool Command::takes(const QString& option) const {
+    return std::any_of(options.begin(), options.end(),
+                       [&](const OptionUse& use) { return use.name == option; });
+}
+
+int Command::argumentCount() const {
+    return int(arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+}
+
+QString Command::synopsis() const {
+    QStringList parts;
+    if (!arguments.isEmpty())
+        parts << arguments;
+    for (qsizetype k = 0; k < options.size(); ++k) {
+        const OptionUse& use = options[k];
+        if (use.shown == Shown::Unlisted)
+            continue;
+        QStringList choice{usedAs(use, {})};
+        while (options[k].orNext && k + 1 < options.size())
+            choice << usedAs(options[++k], {});
+        const QString text = choice.join(QStringLiteral(" | "));
+        switch (use.shown) {
+        case Shown::Required:
+            parts << (choice.size() > 1 ? QLatin1Char('(') + text + QLatin1Char(')') : text);
+            break;
+        case Shown::Optional:
+            parts << QLatin1Char('[') + text + QLatin1Char(']');
+            break;
+        case Shown::Repeated: {
+            // The value of each further one is named by the following letter: P, Q.
+            QString next = usedAs(use, {}).section(QLatin1Char(' '), -1);
+            next.back() = QChar(next.back().unicode() + 1);
+            parts << text << QLatin1Char('[') + usedAs(use, next) + QStringLiteral(" ...]");
+            break;
+        }
+        case Shown::Unlisted:
+            break;
+        }
+    }
+    return parts.join(QLatin1Char(' '));
+}
 
 QList<const Command*> commandsNamed(const QStringList& words) {
     QList<const Command*> found;
@@ -60,7 +121,7 @@ QList<const Command*> commandsNamed(const QStringList& words) {
 QString commandHelp(const Command& command) {
     QList<std::pair<QString, QString>> rows;
     for (const QCommandLineOption& option : optionTable())
-        if (command.options.contains(option.names().constLast()))
+        if (command.takes(option.names().constLast()))
             rows.append({optionHead(option), option.description()});
     rows.append({QStringLiteral("  -h, --help"), QStringLiteral("Эта справка.")});
     int column = 0;
@@ -70,10 +131,10 @@ QString commandHelp(const Command& command) {
 
     const QString summary = command.summary.left(1).toUpper() + command.summary.mid(1);
     QString help = QStringLiteral("Использование: programmer-cli %1 %2\n%3.\n\nПараметры:\n")
-                       .arg(command.name, command.synopsis, summary);
+                       .arg(command.name, command.synopsis(), summary);
     for (const auto& [head, text] : rows)
         help += wrapped(head, text, column);
-    if (command.synopsis.contains(QStringLiteral("SOURCE")))
+    if (command.arguments.contains(QStringLiteral("SOURCE")))
         help += QStringLiteral(
             "\nSOURCE: файл .cff, файл настроек .json или port:ИМЯ (устройство на порту).\n");
     return help;

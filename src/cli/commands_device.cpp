@@ -8,11 +8,11 @@
 #include "interrupt.h"
 #include "progress.h"
 #include "recorder.h"
-#include "settings_json.h"
 #include "sources.h"
 
 #include "file/config_file.h"
 #include "image/codec.h"
+#include "image/settings_json.h"
 #include "link/device.h"
 
 #include <QJsonArray>
@@ -206,10 +206,10 @@ int readCommand(Invocation& call) {
     }
     // Only an image that arrived whole is written or shown.
     if (json)
-        return printOut(
-            call.console,
-            settingsToJson(decodedOnInitial(*image), call.isSet(QStringLiteral("compact"))),
-            kSuccess);
+        return printOut(call.console,
+                        QByteArray::fromStdString(image::settingsJson(
+                            decodedOnInitial(*image), call.isSet(QStringLiteral("compact")))),
+                        kSuccess);
     return fileOk(call.console, file::saveConfigFile(output, *image)) ? kSuccess : kBadInput;
 }
 

@@ -4,12 +4,12 @@
 #include "file_report.h"
 
 #include "compare.h"
-#include "settings_json.h"
 #include "sources.h"
 
 #include "file/config_file.h"
 #include "image/codec.h"
 #include "image/describe.h"
+#include "image/settings_json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,7 +54,9 @@ int decodeCommand(Invocation& call) {
     if (!fileOk(call.console, loaded))
         return kBadInput;
     image::decode(*loaded, settings);
-    return printOut(call.console, settingsToJson(settings, call.isSet(QStringLiteral("compact"))),
+    return printOut(call.console,
+                    QByteArray::fromStdString(
+                        image::settingsJson(settings, call.isSet(QStringLiteral("compact")))),
                     kSuccess);
 }
 

@@ -1,10 +1,10 @@
 #include "compare.h"
 
-#include "settings_json.h"
 #include "sources.h"
 
 #include "image/controls.h"
 #include "image/describe.h"
+#include "image/json_text.h"
 #include "image/positions.h"
 
 namespace programmer::cli {
@@ -12,6 +12,13 @@ namespace {
 
 QString utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// One control's value as a settings file writes it: 3, "120", true.
+QByteArray jsonValue(const image::ControlRef& control) {
+    std::string out;
+    image::appendJsonValue(out, control);
+    return QByteArray::fromStdString(out);
 }
 
 QString hex(std::uint8_t byte) {

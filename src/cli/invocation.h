@@ -26,15 +26,37 @@ struct Invocation {
     int usage(const QString& message) const;
 };
 
-// A command of the table: its words ("clock get"), the line of help, the options it takes.
+// How a command's synopsis shows one of its options.
+enum class Shown {
+    Optional, // [--json]
+    Required, // --port P
+    Repeated, // --port P [--port Q ...]: required, and may be given again
+    Unlisted, // taken, but only its line of help names it
+};
+
+// An option a command takes, by its long name. `orNext` makes it one of a choice with the
+// next option, shown as the first of the two is: (-o FILE.cff | --json), [--verify |
+// --no-verify]. `value` names the option's value where this command wants a kind of its own.
+struct OptionUse {
+    QString name;
+    Shown shown = Shown::Optional;
+    bool orNext = false;
+    QString value = {};
+};
+
+// A command of the table: its words ("clock get"), its positional arguments as help shows
+// them (their number is how many it takes), the line of help, the options it takes.
 struct Command {
     QString name;
-    QString synopsis; // the arguments after the name, as help shows them
+    QString arguments;
     QString summary;
-    QStringList options;
-    int minArgs = 0;
-    int maxArgs = 0;
+    QList<OptionUse> options;
     int (*run)(Invocation&) = nullptr;
+
+    bool takes(const QString& option) const;
+    int argumentCount() const;
+    // The arguments and options after the name, as help shows them.
+    QString synopsis() const;
 };
 
 // The commands, in the order help lists them.

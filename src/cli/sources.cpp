@@ -1,28 +1,27 @@
 #include "sources.h"
 
 #include "file_report.h"
-#include "settings_json.h"
 
 #include "file/config_file.h"
 #include "image/codec.h"
+#include "image/settings_json.h"
 
 namespace programmer::cli {
 namespace {
-
-// A settings file names each of a few hundred controls once: a megabyte is far beyond any
-// real one, and a larger file is refused before it is read.
-constexpr qsizetype kMaxSettingsBytes = 1024 * 1024;
 
 const QString kPortPrefix = QStringLiteral("port:");
 
 } // namespace
 
 QString loadSettingsFile(const QString& path, image::Settings& settings) {
-    const file::FileResult<QByteArray> json = file::loadBytes(path, kMaxSettingsBytes);
+    const file::FileResult<QByteArray> json =
+        file::loadBytes(path, qsizetype(image::kSettingsJsonLimit));
     if (!json)
         return json.error();
-    if (const QString error = applySettingsJson(*json, settings); !error.isEmpty())
-        return QStringLiteral("файл настроек «%1»: %2").arg(path, error);
+    if (const std::string error =
+            image::readSettingsJson(std::string_view(json->constData(), json->size()), settings);
+        !error.empty())
+        return QStringLiteral("файл настроек «%1»: %2").arg(path, QString::fromStdString(error));
     return {};
 }
 

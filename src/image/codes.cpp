@@ -1,5 +1,6 @@
 #include "codes.h"
 
+#include "items.h"
 #include "number.h"
 
 #include <type_traits>
@@ -102,9 +103,9 @@ void decodeReactions(std::uint8_t actionByte, const std::uint8_t* records,
                      const ReactionPair& pair) {
     decodeAction(actionByte, Nibble::High, pair.highAction.action);
     decodeAction(actionByte, Nibble::Low, pair.lowAction.action);
-    if (pair.highRecords.action == 0)
+    if (pair.highRecords.action == item::kPerOutput)
         decodeOutputRecords(records, Nibble::High, pair.highRecords.outputs);
-    if (pair.lowRecords.action == 0)
+    if (pair.lowRecords.action == item::kPerOutput)
         decodeOutputRecords(records, Nibble::Low, pair.lowRecords.outputs);
 }
 

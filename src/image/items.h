@@ -15,4 +15,12 @@ const ItemList& simpleActionItems(); // inputs 3 and 4: "Нет действий
 const ItemList& modeItems(); // "Нет действия" .. "Формировать импульсы"
 const ItemList& input1ModeItems(); // "Обычный", "Измерение частоты", "Прием посылок"
 
+// The items that rules and steps look for, by index.
+namespace item {
+inline constexpr int kPerOutput = 0;  // actionItems(): "Выбрать действия"
+inline constexpr int kNoActions = 0;  // simpleActionItems(): "Нет действий"
+inline constexpr int kNoAction = 0;   // modeItems(): "Нет действия"
+inline constexpr int kModePulses = 4; // modeItems(): "Формировать импульсы"
+} // namespace item
+
 } // namespace programmer::image

@@ -108,8 +108,9 @@ std::string duplicateControlMessage(std::string_view name) {
     return "элемент " + clipped(name) + " задан дважды";
 }
 
-std::string invalidJsonMessage(long long offset, std::string_view detail) {
-    return "неверный JSON (позиция " + std::to_string(offset) + "): " + std::string(detail);
+std::string invalidJsonMessage(int line, int column, std::string_view reason) {
+    return "неверный JSON (строка " + std::to_string(line) + ", столбец " +
+           std::to_string(column) + "): " + std::string(reason);
 }
 
 std::string notAnObjectMessage() {

@@ -32,8 +32,8 @@ std::string applyJsonEntry(const ControlRef& control, const JsonEntry& entry);
 // The refusals of a whole settings file, with the names and texts quoted as written.
 std::string unknownControlMessage(std::string_view name);
 std::string duplicateControlMessage(std::string_view name);
-// Not JSON at all: where (a character offset) and why, as the parser says.
-std::string invalidJsonMessage(long long offset, std::string_view detail);
+// Not JSON at all: where (line and column, from 1) and why.
+std::string invalidJsonMessage(int line, int column, std::string_view reason);
 // JSON, but not one object.
 std::string notAnObjectMessage();
 

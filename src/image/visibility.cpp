@@ -1,6 +1,7 @@
 #include "visibility.h"
 
 #include "controls.h"
+#include "items.h"
 
 namespace programmer::image {
 
@@ -21,7 +22,7 @@ void addTransitions(std::vector<OutputVisibilityRule>& rules, const TransitionNa
 } // namespace
 
 bool outputBoxesShown(int actionIndex) {
-    return actionIndex == 0;
+    return actionIndex == item::kPerOutput;
 }
 
 const std::vector<OutputVisibilityRule>& outputVisibilityRules() {

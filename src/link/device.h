@@ -27,6 +27,12 @@ struct ClockReading {
 };
 // The clock reading of the moment it is called: the computer's local time.
 using ReadingNow = std::function<ClockReading()>;
+// The clock bytes of a local time whose weekday counts from Sunday 0, as C's struct tm and
+// JavaScript's Date count it; the device counts from Monday 0.
+constexpr ClockReading clockReadingOf(int daysSinceSunday, int hour, int minute, int second) {
+    return {std::uint8_t((daysSinceSunday + 6) % 7), std::uint8_t(hour), std::uint8_t(minute),
+            std::uint8_t(second)};
+}
 
 // Every command first drains the line until it is quiet (Link::purge) and fails with
 // TransferError, nothing sent, when the device keeps sending without being asked. A link not

@@ -21,9 +21,9 @@ QString SerialLink::portPath() const {
 }
 
 ClockReading clockReadingOf(const QDateTime& time) {
-    return {std::uint8_t(time.date().dayOfWeek() - 1), // Qt counts Monday 1 .. Sunday 7
-            std::uint8_t(time.time().hour()), std::uint8_t(time.time().minute()),
-            std::uint8_t(time.time().second())};
+    // Qt counts Monday 1 .. Sunday 7.
+    return clockReadingOf(time.date().dayOfWeek() % 7, time.time().hour(), time.time().minute(),
+                          time.time().second());
 }
 
 bool setClock(Link& link, const Clock& now) {

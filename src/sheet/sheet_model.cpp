@@ -7,6 +7,7 @@
 #include "image/codec.h"
 #include "image/describe.h"
 #include "image/held_value.h"
+#include "image/items.h"
 #include "image/number.h"
 
 #include <QCryptographicHash>
@@ -17,9 +18,10 @@ namespace {
 
 namespace cap = image::captions;
 
-constexpr int kModePulses = 4; // "Формировать импульсы"
-constexpr int kNoAction = 0; // "Нет действия" of a mode list, "Нет действий" of inputs 3, 4
-constexpr int kPerOutput = 0; // "Выбрать действия"
+using image::item::kModePulses;
+using image::item::kNoAction;
+using image::item::kNoActions;
+using image::item::kPerOutput;
 constexpr int kHashDigits = 16;
 constexpr int kMinutesPerDay = 24 * 60;
 
@@ -159,7 +161,7 @@ InputSection input2(const Words& w, const image::Input2& in) {
 InputSection simpleInput(const Words& w, int number, const image::SimpleInput& in) {
     InputSection s{fromView(cap::inputPage(number)), {}, {}, {}};
     const auto add = [&](const std::string& time, const int& action) {
-        if (w.set(&action) && action != kNoAction)
+        if (w.set(&action) && action != kNoActions)
             s.events << EventEntry{QStringLiteral("%1 %2: %3")
                                        .arg(w.label(&time), w.withUnit(&time), w.value(&action)),
                                    {}};
@@ -239,7 +241,7 @@ AlarmEntry alarmEntry(const Words& w, const image::Image& image, int number,
             entry.outputs = outputLines(w, alarm.reaction);
             // Per-output actions where every output is left alone: the alarm does nothing.
             if (entry.outputs.isEmpty())
-                entry.action = QString::fromStdString(image::simpleActionItems().at(kNoAction));
+                entry.action = QString::fromStdString(image::simpleActionItems().at(kNoActions));
         }
     }
     return entry;
@@ -300,7 +302,7 @@ Sheet buildSheet(const image::Image& image, const image::Settings& base, const S
                  << simpleInput(w, 4, s.inputs34[1]);
     for (InputSection& input : sheet.inputs)
         if (input.events.isEmpty())
-            input.idle = QString::fromStdString(image::simpleActionItems().at(kNoAction));
+            input.idle = QString::fromStdString(image::simpleActionItems().at(kNoActions));
 
     for (int d = 0; d < 7; ++d)
         sheet.weekdays[d] = fromView(cap::weekday(d));

@@ -36,7 +36,10 @@ Options optionsIn(const QString& text) {
 }
 
 Options tableOptions(const Command& command) {
-    return Options(command.options.begin(), command.options.end());
+    Options names;
+    for (const OptionUse& use : command.options)
+        names << use.name;
+    return names;
 }
 
 // A line of the manual page as it reads: font changes and escapes gone.
@@ -103,7 +106,7 @@ void TestCliHelp::commandHelpShowsItsOwnOptions() {
     const QString help = QString::fromUtf8(run.out);
     QVERIFY2(
         help.startsWith(
-            QStringLiteral("Использование: programmer-cli %1 %2\n").arg(name, command.synopsis)),
+            QStringLiteral("Использование: programmer-cli %1 %2\n").arg(name, command.synopsis())),
         qPrintable(help));
     QCOMPARE(help.count(QStringLiteral("Использование:")), 1);
     Options listed;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "settings_json.h"
-
 #include "image/codec.h"
 #include "image/controls.h"
 #include "image/settings.h"
+#include "image/settings_json.h"
 #include "sheet/sheet_document.h"
 #include "sheet/sheet_model.h"
 
@@ -24,9 +23,9 @@ using namespace programmer;
 // The initial form with the controls that `json` names set; a bad JSON fails the test.
 inline image::Settings settingsFrom(const QByteArray& json) {
     image::Settings settings;
-    const QString error = cli::applySettingsJson(json, settings);
-    if (!error.isEmpty())
-        qFatal("bad settings JSON: %s", qPrintable(error));
+    const std::string error = image::readSettingsJson(json.toStdString(), settings);
+    if (!error.empty())
+        qFatal("bad settings JSON: %s", error.c_str());
     return settings;
 }
 

@@ -90,7 +90,7 @@ private slots:
         for (const image::ControlRef& control : image::controlsOf(initial))
             numberBoxes += std::holds_alternative<std::string*>(control.value) && !control.accepts;
         QCOMPARE(unheld.size(), numberBoxes);
-        QVERIFY(writeFile(m_dir.filePath("over.json"), cli::settingsToJson(over)));
+        QVERIFY(writeFile(m_dir.filePath("over.json"), QByteArray::fromStdString(image::settingsJson(over))));
 
         const Run run = runSheet({"over.json", "-o", "over.pdf"}, m_dir.path());
         QCOMPARE(run.exitCode, 0);

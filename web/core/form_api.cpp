@@ -6,7 +6,12 @@
 #include "image/describe.h"
 #include "image/held_value.h"
 #include "image/json_text.h"
+#include "image/settings_json.h"
 #include "image/visibility.h"
+#include "panel/commands.h"
+#include "panel/form_changes.h"
+#include "panel/questions.h"
+#include "panel/texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,15 +81,15 @@ template <typename T> T* field(int control) {
     return value ? *value : nullptr;
 }
 
-// A settings file being applied: the form it will become, and the first refusal.
-struct PendingSettings {
-    image::Settings result;
-    std::vector<image::ControlRef> controls;
-    std::string error;
-};
+// The form as it was last loaded, saved, read or written.
+panel::CleanForm& cleanForm() {
+    static panel::CleanForm instance;
+    return instance;
+}
 
-std::optional<PendingSettings>& pending() {
-    static std::optional<PendingSettings> instance;
+// A settings file's bytes on their way from the page.
+std::vector<unsigned char>& settingsBuffer() {
+    static std::vector<unsigned char> instance;
     return instance;
 }
 
@@ -215,6 +220,51 @@ const char* form_unheld_json() {
     return handBack(std::move(out));
 }
 
+const char* form_texts_json() {
+    std::string out = "{";
+    const std::pair<const char*, const char*> texts[] = {
+        {"title", panel::kTitle},
+        {"ok", panel::kDoneTitle},
+        {"done", panel::kDone},
+        {"doneTitle", panel::kDoneTitle},
+        {"connectFailed", panel::status::kConnectFailed},
+        {"portUnavailable", panel::status::kPortUnavailable},
+        {"noSecureContext", panel::kNoSecureContext},
+        {"noWebSerial", panel::kNoWebSerial},
+        {"configFiles", panel::kConfigFiles}};
+    for (const auto& [key, text] : texts) {
+        appendMember(out, key, text);
+        out += ',';
+    }
+    out += "\"linkBound\":";
+    appendJsonList(out, panel::kLinkBoundButtons);
+    out += '}';
+    return handBack(std::move(out));
+}
+
+const char* form_question_json(int proceed) {
+    const std::optional<panel::Question> question = panel::heldValuesQuestion(
+        form().settings, proceed == 0 ? panel::Proceed::Write : panel::Proceed::Save);
+    if (!question)
+        return handBack("null");
+    std::string out = "{";
+    appendMember(out, "title", question->title);
+    out += ',';
+    appendMember(out, "text", question->text);
+    out += ",\"buttons\":";
+    appendJsonList(out, question->buttons);
+    out += ",\"accept\":" + std::to_string(question->accept) + '}';
+    return handBack(std::move(out));
+}
+
+void form_mark_clean() {
+    cleanForm().markClean(form().settings);
+}
+
+int form_holds_changes() {
+    return cleanForm().holdsChanges(form().settings) ? 1 : 0;
+}
+
 const char* form_rules_json() {
     std::string out = "{\"outputs\":[";
     bool first = true;
@@ -250,51 +300,22 @@ const char* form_dump() {
     return handBack(image::dumpText(form().settings));
 }
 
-void form_settings_begin() {
-    PendingSettings next{form().settings, {}, {}};
-    pending() = std::move(next);
-    pending()->controls = image::controlsOf(pending()->result);
+unsigned char* form_settings_buffer(int size) {
+    settingsBuffer().assign(std::size_t(std::max(size, 0)), 0);
+    return settingsBuffer().data();
 }
 
-void form_settings_entry(const char* name, int kind, double number, const char* text,
-                         const char* written) {
-    std::optional<PendingSettings>& p = pending();
-    if (!p || !p->error.empty())
-        return;
-    for (const image::ControlRef& control : p->controls)
-        if (control.name == name) {
-            p->error = image::applyJsonEntry(
-                control, {image::JsonKind(std::clamp(kind, 0, 3)), number, text, written});
-            return;
-        }
-    p->error = image::unknownControlMessage(name);
-}
-
-void form_settings_invalid(int offset, const char* detail) {
-    std::optional<PendingSettings>& p = pending();
-    if (!p || !p->error.empty())
-        return;
-    p->error = offset < 0 ? image::notAnObjectMessage() : image::invalidJsonMessage(offset, detail);
-}
-
-void form_settings_duplicate(const char* name) {
-    std::optional<PendingSettings>& p = pending();
-    if (p && p->error.empty())
-        p->error = image::duplicateControlMessage(name);
-}
-
-int form_settings_commit() {
-    std::optional<PendingSettings>& p = pending();
-    if (!p || !p->error.empty())
-        return 1;
-    form().settings = p->result;
-    p.reset();
-    return 0;
-}
-
-const char* form_settings_error() {
-    const std::optional<PendingSettings>& p = pending();
-    return handBack(p ? p->error : std::string());
+const char* form_load_settings(int size) {
+    std::vector<unsigned char>& bytes = settingsBuffer();
+    const std::size_t length = std::min(bytes.size(), std::size_t(std::max(size, 0)));
+    std::string reason;
+    if (length > image::kSettingsJsonLimit)
+        reason = file::tooLargeReason(image::kSettingsJsonLimit);
+    else
+        reason = image::readSettingsJson(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), length), form().settings);
+    bytes = {};
+    return handBack(std::move(reason));
 }
 
 const char* form_load_failed(const char* name, const char* reason) {
@@ -305,15 +326,8 @@ const char* form_short_file_reason(int size) {
     return handBack(file::shortConfigFileReason(std::size_t(size < 0 ? 0 : size)));
 }
 
-// As programmer-cli: a settings file is a few kilobytes; a larger one is not one.
-constexpr int kSettingsLimit = 1024 * 1024;
-
 int form_settings_limit() {
-    return kSettingsLimit;
-}
-
-const char* form_too_large_reason() {
-    return handBack(file::tooLargeReason(kSettingsLimit));
+    return int(image::kSettingsJsonLimit);
 }
 
 const char* form_save_failed(const char* name, const char* reason) {

@@ -36,6 +36,18 @@ void form_decode();
 // question before a save.
 const char* form_unheld_json();
 
+// The words of the page that are not the form's: {"title", "ok", "done", "doneTitle",
+// "connectFailed", "portUnavailable", "noSecureContext", "noWebSerial", "configFiles",
+// "linkBound"}, the last the names of the buttons that work only on an open port.
+const char* form_texts_json();
+// The question before a write (0) or a save (1) of values the device will not hold as typed,
+// as {"title", "text", "buttons", "accept"}; "null" when every value fits.
+const char* form_question_json(int proceed);
+// The form as it stands is what was last loaded, saved, read or written; whether it differs
+// from that now (1) or not (0).
+void form_mark_clean();
+int form_holds_changes();
+
 // The visibility rules: {"outputs": [{"action", "boxes"}], "alarms": [{"enable", "time",
 // "days"}]}, in the order the window runs them.
 const char* form_rules_json();
@@ -45,30 +57,19 @@ int form_boxes_shown(int index);
 // The whole form as text, section by section, as the command-line tool's dump writes it.
 const char* form_dump();
 
-// A settings JSON file, applied in one piece: begin, one entry per member of the object in
-// the order of their names (kind 0 number, 1 string, 2 true/false with `number` 1 or 0,
-// 3 anything else; `text` is a string's text, `written` the value as compact JSON, for
-// messages), then commit. The first entry that does not fit gives its
-// message in form_settings_error() and the commit then leaves the form as it was.
-void form_settings_begin();
-void form_settings_entry(const char* name, int kind, double number, const char* text,
-                         const char* written);
-// A file that is not a JSON object refuses the whole file: `offset` and `detail` say where
-// and why it is not JSON (offset -1: it is JSON, but not an object).
-void form_settings_invalid(int offset, const char* detail);
-// A name that the object gives twice.
-void form_settings_duplicate(const char* name);
-// 0 when applied; 1 when refused (the form unchanged).
-int form_settings_commit();
-const char* form_settings_error();
+// A settings JSON file, applied whole or not at all: its bytes are copied into
+// form_settings_buffer(size), then form_load_settings(size) reads them as programmer-cli
+// does and returns "" when applied, or the reason of the refusal (too large, not JSON with
+// its line and column, a name unknown or given twice, a value that does not fit) with the
+// form unchanged.
+unsigned char* form_settings_buffer(int size);
+const char* form_load_settings(int size);
 
 // The messages of the file commands: a failed load (a file shorter than an image, a settings
 // file refused) and a failed save, naming the file.
 const char* form_load_failed(const char* name, const char* reason);
 const char* form_short_file_reason(int size);
-// The largest settings file read, as programmer-cli reads them, and the reason a larger one
-// is refused.
+// The largest settings file read; a larger one is refused.
 int form_settings_limit();
-const char* form_too_large_reason();
 const char* form_save_failed(const char* name, const char* reason);
 }

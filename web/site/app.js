@@ -2,10 +2,11 @@
 // ordinary HTML controls, keeps them in step with the form of the C++ core (core.js, the image
 // layer compiled to WebAssembly) and gives the browser's file pickers and message boxes to the
 // form's commands. Everything that decides anything (values, codec, held values, visibility
-// rules, messages) comes from the core.
+// rules, messages and every other word the page shows) comes from the core.
 "use strict";
 
-const TITLE = "Программатор";
+// The core's words (form_texts_json), once the core is bound.
+let texts = null;
 
 // ---- The core -------------------------------------------------------------------------------
 
@@ -30,20 +31,21 @@ function bindCore(module) {
             fn("form_decode", null, [])();
         },
         unheld: () => JSON.parse(text("form_unheld_json")()),
+        texts: JSON.parse(text("form_texts_json")()),
+        question: (proceed) => JSON.parse(text("form_question_json", ["number"])(proceed)),
+        markClean: fn("form_mark_clean", null, []),
+        holdsChanges: () => fn("form_holds_changes", "number", [])() === 1,
         rules: JSON.parse(text("form_rules_json")()),
         boxesShown: fn("form_boxes_shown", "number", ["number"]),
         dump: text("form_dump"),
-        settingsBegin: fn("form_settings_begin", null, []),
-        settingsEntry: fn("form_settings_entry", null,
-                          ["string", "number", "number", "string", "string"]),
-        settingsInvalid: fn("form_settings_invalid", null, ["number", "string"]),
-        settingsDuplicate: fn("form_settings_duplicate", null, ["string"]),
-        settingsCommit: fn("form_settings_commit", "number", []),
-        settingsError: text("form_settings_error"),
+        loadSettings(bytes) {
+            const at = fn("form_settings_buffer", "number", ["number"])(bytes.length);
+            module.HEAPU8.set(bytes, at);
+            return text("form_load_settings", ["number"])(bytes.length);
+        },
         loadFailed: text("form_load_failed", ["string", "string"]),
         shortFileReason: text("form_short_file_reason", ["number"]),
         settingsLimit: fn("form_settings_limit", "number", [])(),
-        tooLargeReason: text("form_too_large_reason"),
         saveFailed: text("form_save_failed", ["string", "string"]),
         module,
     };
@@ -231,8 +233,9 @@ function ask(title, text, buttons, escape = buttons.length - 1) {
     });
 }
 
-const showDone = () => ask("OK", "Готово", ["OK"]);
-const showError = (message) => ask(TITLE, message, ["OK"]);
+const showDone = () => ask(texts.doneTitle, texts.done, [texts.ok]);
+// Before the core is bound (it failed to load), the page's own title and "OK".
+const showError = (message) => ask(texts?.title ?? document.title, message, [texts?.ok ?? "OK"]);
 
 // ---- The form -------------------------------------------------------------------------------
 
@@ -291,9 +294,9 @@ function startForm(core, layout) {
 
     // The form as it was last loaded, saved, read or written: leaving the page with other
     // values asks first, as closing the window does, so that no typed work is lost unnoticed.
-    let cleanValues = JSON.stringify(core.values());
-    const markClean = () => { cleanValues = JSON.stringify(core.values()); };
-    const holdsChanges = () => JSON.stringify(core.values()) !== cleanValues;
+    core.markClean();
+    const markClean = () => core.markClean();
+    const holdsChanges = () => core.holdsChanges();
     window.addEventListener("beforeunload", (event) => {
         if (!holdsChanges()) return;
         event.preventDefault();
@@ -319,20 +322,17 @@ function startForm(core, layout) {
         scheduleMarks();
     });
 
-    // The image of the form, after the question for values the device will not hold;
-    // null when the operator cancels.
+    // The image of the form, after the question for values the device will not hold (before
+    // a write, 0, or a save, 1); null when the operator cancels.
     const confirmedImage = async (proceed) => {
-        const unheld = core.unheld();
-        if (unheld.length) {
-            const text = "Устройство сохранит не то, что набрано:\n\n" +
-                unheld.map((value) => value.line).join("\n");
-            if (await ask("Проверка значений", text, [proceed, "Отмена"]) !== 0) return null;
-        }
+        const question = core.question(proceed);
+        if (question && await ask(question.title, question.text, question.buttons) !== question.accept)
+            return null;
         return core.encode();
     };
 
     const save = async () => {
-        const image = await confirmedImage("Сохранить как есть");
+        const image = await confirmedImage(1);
         if (!image) return;
         const blob = new Blob([image], { type: "application/octet-stream" });
         if (window.showSaveFilePicker) {
@@ -340,7 +340,7 @@ function startForm(core, layout) {
             try {
                 handle = await window.showSaveFilePicker({
                     suggestedName: "config.cff",
-                    types: [{ description: "Файлы конфигурации", accept: { "application/octet-stream": [".cff"] } }],
+                    types: [{ description: texts.configFiles, accept: { "application/octet-stream": [".cff"] } }],
                 });
             } catch (error) {
                 if (error.name === "AbortError") return;
@@ -365,60 +365,6 @@ function startForm(core, layout) {
         await showDone();
     };
 
-    // A settings file, applied whole or not at all; the core judges every entry and words
-    // every refusal. Returns the reason of a refusal, or "".
-    const loadSettings = (bytes) => {
-        core.settingsBegin();
-        let object;
-        try {
-            const text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
-            object = JSON.parse(text);
-            if (object === null || typeof object !== "object" || Array.isArray(object))
-                core.settingsInvalid(-1, "");
-            else
-                checkDuplicates(text);
-        } catch (error) {
-            const at = /position (\d+)/.exec(error.message);
-            core.settingsInvalid(at ? Number(at[1]) : 0, error.message);
-        }
-        for (const name of Object.keys(object ?? {}).sort()) {
-            const value = object[name];
-            const kind = { number: 0, string: 1, boolean: 2 }[typeof value] ?? 3;
-            core.settingsEntry(name, kind, kind === 0 ? value : value === true ? 1 : 0,
-                               kind === 1 ? value : "", JSON.stringify(value));
-        }
-        return core.settingsCommit() === 0 ? "" : core.settingsError();
-    };
-
-    // JSON.parse keeps only the last of two equal names; the file's author meant one of them,
-    // so a name given twice refuses the file, as programmer-cli does.
-    const checkDuplicates = (text) => {
-        const seen = new Set();
-        let depth = 0;
-        let expectName = false;
-        for (let at = 0; at < text.length; ++at) {
-            const c = text[at];
-            if (c === '"') {
-                let end = at + 1;
-                while (text[end] !== '"') end += text[end] === "\\" ? 2 : 1;
-                if (depth === 1 && expectName) {
-                    const name = JSON.parse(text.slice(at, end + 1));
-                    if (seen.has(name)) core.settingsDuplicate(name);
-                    seen.add(name);
-                    expectName = false;
-                }
-                at = end;
-            } else if (c === "{" || c === "[") {
-                ++depth;
-                expectName = depth === 1 && c === "{";
-            } else if (c === "}" || c === "]") {
-                --depth;
-            } else if (c === "," && depth === 1) {
-                expectName = true;
-            }
-        }
-    };
-
     const load = async (file) => {
         const settings = /\.json$/i.test(file.name);
         // A .cff is its first 256 bytes; a settings file is read whole, up to a limit.
@@ -426,7 +372,7 @@ function startForm(core, layout) {
                                                 .arrayBuffer());
         let reason = "";
         if (settings) {
-            reason = bytes.length > core.settingsLimit ? core.tooLargeReason() : loadSettings(bytes);
+            reason = core.loadSettings(bytes);
         } else if (bytes.length < 256) {
             reason = core.shortFileReason(bytes.length);
         } else {
@@ -474,14 +420,14 @@ function linkCommands(module, { confirmedImage, showForm, markClean }) {
     const byId = (name) => document.getElementById(name);
     const note = serialAvailability();
     if (note) {
-        const unavailable = () => setStatus("Порт недоступен", note);
+        const unavailable = () => setStatus(texts.portUnavailable, note);
         byId("Connect").title = note;
         return { Connect: unavailable };
     }
     const lock = byId("form-lock");
     const bar = byId("ProgressBar1");
     // The buttons that work only on an open port; Connect works only on a closed one.
-    const linkBound = ["TimeSync", "Button1", "Disconnect", "Write", "Read"];
+    const linkBound = texts.linkBound;
     let port = null;
     let running = false;
 
@@ -545,7 +491,7 @@ function linkCommands(module, { confirmedImage, showForm, markClean }) {
         try {
             chosen = await navigator.serial.requestPort();
         } catch (error) {
-            if (error.name !== "NotFoundError") setStatus("Ошибка 0", error.message);
+            if (error.name !== "NotFoundError") setStatus(texts.connectFailed, error.message);
             return;
         }
         if (port?.isOpen()) await port.close();
@@ -563,7 +509,7 @@ function linkCommands(module, { confirmedImage, showForm, markClean }) {
         TimeSync: () => run("link_sync_clock").catch(failed),
         Button1: () => run("link_query_clock").catch(failed),
         // The same question as before a save, for values the device will not hold.
-        Write: () => confirmedImage("Записать как есть")
+        Write: () => confirmedImage(0)
             .then((image) => image && run("link_write")).catch(failed),
         Read: () => run("link_read", true).catch(failed),
     };
@@ -581,9 +527,9 @@ function serialAvailability() {
     const note = document.getElementById("serial-note");
     let text = "";
     if (!window.isSecureContext)
-        text = "Порт недоступен: страница открыта не по https:// и не с localhost; файлы загружаются, правятся и сохраняются.";
+        text = texts.noSecureContext;
     else if (!("serial" in navigator))
-        text = "Порт недоступен: этот браузер не поддерживает Web Serial (нужен Chrome или Edge); файлы загружаются, правятся и сохраняются.";
+        text = texts.noWebSerial;
     note.textContent = text;
     note.hidden = !text;
     return text;
@@ -595,8 +541,9 @@ async function start() {
         fetch("layout.json").then((response) => response.json()),
     ]);
     const core = bindCore(module);
+    texts = core.texts;
     startForm(core, layout);
-    document.title = layout.window.title || TITLE;
+    document.title = layout.window.title || texts.title;
     const root = document.getElementById("form");
     root.removeAttribute("aria-busy");
     root.dataset.ready = String(Math.round(performance.now()));

@@ -126,7 +126,7 @@ try {
     assert.equal(box.text, "Не удалось загрузить файл «list.json»: ожидается JSON-объект вида {\"имя элемента\": значение}");
     await page.evaluate(`act.answer("OK")`);
     box = await load("broken.json", Buffer.from('{"Port2_wr_st": }'));
-    assert.match(box.text, /^Не удалось загрузить файл «broken\.json»: неверный JSON \(позиция \d+\): /);
+    assert.match(box.text, /^Не удалось загрузить файл «broken\.json»: неверный JSON \(строка 1, столбец 17\): ожидается значение$/);
     await page.evaluate(`act.answer("OK")`);
     assert.deepEqual(await values(), before, "a refused file changed the form");
     box = await load("change.json", Buffer.from('{"Port2_wr_st": 1, "R_4ns": true}'));

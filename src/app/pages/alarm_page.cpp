@@ -26,36 +26,27 @@ constexpr int kActionY = 88;
 
 } // namespace
 
-AlarmRules buildAlarmPage(QWidget* page, int k, const image::Alarm& initial) {
+void buildAlarmPage(QWidget* page, int k, const image::Alarm& initial) {
     namespace cap = image::captions;
     const image::AlarmNaming names = image::naming::alarmPage(k);
-    AlarmRules rules;
-    AlarmEnabling& enabling = rules.enabling;
-
-    enabling.enable = app::makeCheck(page, app::fromUtf8(names.enable()),
-                                     caption(cap::kAlarmEnable), kLeft, kEnableY, 97);
-    enabling.enable->setChecked(initial.enabled);
+    app::makeCheck(page, app::fromUtf8(names.enable()), caption(cap::kAlarmEnable), kLeft, kEnableY,
+                   97)
+        ->setChecked(initial.enabled);
 
     app::makeLabel(page, caption(cap::kAlarmTime), kLeft, kTimeY + 2);
     auto* time = new TimeEdit(page);
     time->setObjectName(app::fromUtf8(names.time()));
     time->setGeometry(kFieldX, kTimeY, kTimeWidth, app::kEditHeight);
     time->setFormText(app::fromUtf8(initial.time));
-    enabling.time = time;
 
     app::makeLabel(page, caption(cap::kAlarmDays), kLeft, kDaysY + 1);
     for (int d = 0; d < 7; ++d) {
-        QCheckBox* day =
-            app::makeCheck(page, app::fromUtf8(names.day(d + 1)), caption(cap::weekday(d)),
-                           kFieldX + kDayStep * d, kDaysY, kDayWidth);
-        day->setChecked(initial.days[d]);
-        enabling.days[d] = day;
+        app::makeCheck(page, app::fromUtf8(names.day(d + 1)), caption(cap::weekday(d)),
+                       kFieldX + kDayStep * d, kDaysY, kDayWidth)
+            ->setChecked(initial.days[d]);
     }
-    enabling.apply();
-
-    rules.visibility = makeReactionGrid(page, app::fromUtf8(names.action()), names.outputs,
-                                        initial.reaction, kActionY);
-    return rules;
+    makeReactionGrid(page, app::fromUtf8(names.action()), names.outputs, initial.reaction,
+                     kActionY);
 }
 
 } // namespace pages

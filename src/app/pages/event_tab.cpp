@@ -17,9 +17,8 @@ constexpr int kEnableX = 4; // the left enable box; the right one stands at the 
 constexpr std::array<int, 4> kBoxRows{72, 180, 288, 396};
 } // namespace
 
-EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTabNames& names,
-                           const image::EventPair& initial, std::array<bool, 2> enabled) {
-    EventTabRules rules;
+void makeEventTab(QWidget* tab, const EventTabLook& look, const EventTabNames& names,
+                  const image::EventPair& initial, std::array<bool, 2> enabled) {
     for (Side side : kSides) {
         const int column = static_cast<int>(side);
         const bool rise = side == Side::Rise;
@@ -31,20 +30,17 @@ EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTa
                                                rise ? x : kEnableX, 0, kEnableWidth);
             enable->setChecked(enabled[column]);
         }
-        OutputVisibility& rule = rules[column];
-        rule.action = makeTransitionHeader(
-            tab, look.columns, side, transitionNames(names.naming, side, names.labels[column]),
-            transition.time, image::actionItems(), transition.reaction.action);
+        makeTransitionHeader(tab, look.columns, side,
+                             transitionNames(names.naming, side, names.labels[column]),
+                             transition.time, image::actionItems(), transition.reaction.action);
         std::array<QPoint, 4> at;
         for (std::size_t n = 0; n < at.size(); ++n)
             at[n] = QPoint(x, kBoxRows[n]);
         OutputBoxLook boxLook;
         boxLook.width = rise ? look.rightBoxWidth : kOutputBoxWidth;
         boxLook.pulseOnLabel = look.pulseOnLabel;
-        rule.boxes = makeOutputBoxes(tab, names.naming.outputs(rise), transition.reaction.outputs,
-                                     at, boxLook);
+        makeOutputBoxes(tab, names.naming.outputs(rise), transition.reaction.outputs, at, boxLook);
     }
-    return rules;
 }
 
 } // namespace pages

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "output_box.h"
-#include "page_rules.h"
 #include "transition_column.h"
 
 namespace programmer::app {
@@ -23,13 +22,10 @@ struct EventTabNames {
     std::array<QString, 2> labels{};
 };
 
-// The visibility rules of the tab's two action lists, left column first.
-using EventTabRules = std::array<OutputVisibility, 2>;
-
 // One tab of a pair of transitions: per column an optional enable box, the transition header
 // and the four output group boxes under it.
-EventTabRules makeEventTab(QWidget* tab, const EventTabLook& look, const EventTabNames& names,
-                           const image::EventPair& initial, std::array<bool, 2> enabled = {});
+void makeEventTab(QWidget* tab, const EventTabLook& look, const EventTabNames& names,
+                  const image::EventPair& initial, std::array<bool, 2> enabled = {});
 
 } // namespace pages
 

@@ -21,33 +21,29 @@ namespace cap = image::captions;
 namespace naming = image::naming;
 
 // The two tabs "События 1 и 2" and "События 3 и 4" of the normal mode.
-std::array<OutputVisibility, 4> buildNormalMode(QWidget* tab, const image::Input1& initial) {
+void buildNormalMode(QWidget* tab, const image::Input1& initial) {
     QTabWidget* tabs = makeTabs(tab, QStringLiteral("PageControl4"), QRect(0, 0, 515, 555));
     EventTabLook look{{{4, 272}, 20, 44}, 213, caption(cap::kPulseOnTight)};
-    const EventTabRules first =
-        makeEventTab(addTab(tabs, QStringLiteral("TabSheet16"), caption(cap::kEvents12Tab)), look,
-                     {naming::input1Events12Tab()}, initial.events12);
+    makeEventTab(addTab(tabs, QStringLiteral("TabSheet16"), caption(cap::kEvents12Tab)), look,
+                 {naming::input1Events12Tab()}, initial.events12);
     look.pulseOnLabel = OutputBoxLook{}.pulseOnLabel;
-    const EventTabRules second =
-        makeEventTab(addTab(tabs, QStringLiteral("TabSheet17"), caption(cap::kEvents34Tab)), look,
-                     {naming::input1Events34Tab()}, initial.events34,
-                     {initial.enableFall34, initial.enableRise34});
-    return {first[0], first[1], second[0], second[1]};
+    makeEventTab(addTab(tabs, QStringLiteral("TabSheet17"), caption(cap::kEvents34Tab)), look,
+                 {naming::input1Events34Tab()}, initial.events34,
+                 {initial.enableFall34, initial.enableRise34});
 }
 
 // One of the tabs "При появлении" and "При пропадании": how long the frequency must hold,
 // in steps of 250 ms, and what then happens.
-OutputVisibility buildFrequencyEvent(QWidget* tab, std::string_view timeName,
-                                     const std::string& time, std::string_view actionName,
-                                     const image::OutputNaming& naming,
-                                     const image::Reaction& initial) {
+void buildFrequencyEvent(QWidget* tab, std::string_view timeName, const std::string& time,
+                         std::string_view actionName, const image::OutputNaming& naming,
+                         const image::Reaction& initial) {
     app::makeLabel(tab, caption(cap::kHoldTime), 12, 12);
     makeEditWithUnit(tab, app::fromUtf8(timeName), 96, 9, 41, time, caption(cap::kQuarterSeconds));
-    return makeReactionGrid(tab, app::fromUtf8(actionName), naming, initial, 40);
+    makeReactionGrid(tab, app::fromUtf8(actionName), naming, initial, 40);
 }
 
 // The frequency band and the two tabs of the frequency mode, "При появлении" first.
-std::array<OutputVisibility, 2> buildFrequencyMode(QWidget* tab, const image::Input1& initial) {
+void buildFrequencyMode(QWidget* tab, const image::Input1& initial) {
     app::makeLabel(tab, caption(cap::kFrequencyFrom), 0, 9);
     makeEditWithUnit(tab, app::fromUtf8(naming::kFrequencyLow), 64, 5, 65, initial.freqLow,
                      caption(cap::kHertz));
@@ -55,14 +51,12 @@ std::array<OutputVisibility, 2> buildFrequencyMode(QWidget* tab, const image::In
     makeEditWithUnit(tab, app::fromUtf8(naming::kFrequencyHigh), 180, 5, 65, initial.freqHigh,
                      caption(cap::kHertz));
     QTabWidget* tabs = makeTabs(tab, QStringLiteral("PageControl3"), QRect(0, 28, 497, 469));
-    return {buildFrequencyEvent(
-                addTab(tabs, QStringLiteral("TabSheet14"), caption(cap::kFrequencyOnTab)),
-                naming::kFrequencyOnTime, initial.freqOnTime, naming::kFrequencyOnAction,
-                naming::input1FreqOn(), initial.freqOn),
-            buildFrequencyEvent(
-                addTab(tabs, QStringLiteral("TabSheet15"), caption(cap::kFrequencyOffTab)),
-                naming::kFrequencyOffTime, initial.freqOffTime, naming::kFrequencyOffAction,
-                naming::input1FreqOff(), initial.freqOff)};
+    buildFrequencyEvent(addTab(tabs, QStringLiteral("TabSheet14"), caption(cap::kFrequencyOnTab)),
+                        naming::kFrequencyOnTime, initial.freqOnTime, naming::kFrequencyOnAction,
+                        naming::input1FreqOn(), initial.freqOn);
+    buildFrequencyEvent(addTab(tabs, QStringLiteral("TabSheet15"), caption(cap::kFrequencyOffTab)),
+                        naming::kFrequencyOffTime, initial.freqOffTime, naming::kFrequencyOffAction,
+                        naming::input1FreqOff(), initial.freqOff);
 }
 
 // A lower and an upper limit on one row: "<row> от" [lower] "до" [upper].
@@ -75,7 +69,7 @@ void addLimits(QWidget* tab, const QString& row, int rowX, int y, std::string_vi
 }
 
 // The limits of a packet of pulses and what happens when one arrives.
-OutputVisibility buildPacketMode(QWidget* tab, const image::Input1& initial) {
+void buildPacketMode(QWidget* tab, const image::Input1& initial) {
     addLimits(tab, caption(cap::kPulseLimits), 4, 4, naming::kPulseMin, initial.pulseMin,
               naming::kPulseMax, initial.pulseMax);
     addLimits(tab, caption(cap::kPauseLimits), 16, 28, naming::kPauseMin, initial.pauseMin,
@@ -83,24 +77,23 @@ OutputVisibility buildPacketMode(QWidget* tab, const image::Input1& initial) {
     app::makeLabel(tab, caption(cap::kCount), 64, 56);
     app::makeEdit(tab, app::fromUtf8(naming::kPacketCount), 152, 52, 53,
                   app::fromUtf8(initial.packetCount));
-    return makeReactionGrid(tab, app::fromUtf8(naming::kPacketAction), naming::input1Packet(),
-                            initial.packet, 84);
+    makeReactionGrid(tab, app::fromUtf8(naming::kPacketAction), naming::input1Packet(),
+                     initial.packet, 84);
 }
 
 } // namespace
 
-Input1Rules buildInput1Page(QWidget* page, const image::Input1& initial) {
+void buildInput1Page(QWidget* page, const image::Input1& initial) {
     app::makeLabel(page, caption(cap::kInput1Mode), 0, 4);
     app::makeCombo(page, app::fromUtf8(naming::kInput1Mode), 44, 0, 145, image::input1ModeItems(),
                    initial.mode);
     QTabWidget* modes = makeTabs(page, QStringLiteral("PageControl2"), QRect(0, 24, 523, 583));
-    const auto normal = buildNormalMode(
-        addTab(modes, QStringLiteral("TabSheet12"), caption(cap::kNormalModeTab)), initial);
-    const auto frequency = buildFrequencyMode(
-        addTab(modes, QStringLiteral("TabSheet13"), caption(cap::kFrequencyModeTab)), initial);
-    const OutputVisibility packet = buildPacketMode(
-        addTab(modes, QStringLiteral("TabSheet10"), caption(cap::kPacketModeTab)), initial);
-    return {normal[0], normal[1], normal[2], normal[3], frequency[0], frequency[1], packet};
+    buildNormalMode(addTab(modes, QStringLiteral("TabSheet12"), caption(cap::kNormalModeTab)),
+                    initial);
+    buildFrequencyMode(addTab(modes, QStringLiteral("TabSheet13"), caption(cap::kFrequencyModeTab)),
+                       initial);
+    buildPacketMode(addTab(modes, QStringLiteral("TabSheet10"), caption(cap::kPacketModeTab)),
+                    initial);
 }
 
 } // namespace pages

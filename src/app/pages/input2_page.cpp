@@ -10,21 +10,20 @@ namespace programmer::app {
 
 namespace pages {
 
-Input2Rules buildInput2Page(QWidget* page, const image::Input2& initial) {
+void buildInput2Page(QWidget* page, const image::Input2& initial) {
     QTabWidget* tabs = makeFillingTabs(page, QStringLiteral("PageControl5"));
 
     const EventTabLook look{{{8, 276}, 16, 44}};
-    const EventTabRules first = makeEventTab(
-        addTab(tabs, QStringLiteral("TabSheet18"), caption(image::captions::kEvents12Tab)), look,
-        {image::naming::input2Events12Tab(),
-         {QStringLiteral("Label33"), QStringLiteral("Label74")}},
-        initial.events12);
-    const EventTabRules second = makeEventTab(
-        addTab(tabs, QStringLiteral("TabSheet19"), caption(image::captions::kEvents34Tab)), look,
-        {image::naming::input2Events34Tab(),
-         {QStringLiteral("Label161"), QStringLiteral("Label162")}},
-        initial.events34, {initial.enableFall34, initial.enableRise34});
-    return {first[0], first[1], second[0], second[1]};
+    makeEventTab(addTab(tabs, QStringLiteral("TabSheet18"), caption(image::captions::kEvents12Tab)),
+                 look,
+                 {image::naming::input2Events12Tab(),
+                  {QStringLiteral("Label33"), QStringLiteral("Label74")}},
+                 initial.events12);
+    makeEventTab(addTab(tabs, QStringLiteral("TabSheet19"), caption(image::captions::kEvents34Tab)),
+                 look,
+                 {image::naming::input2Events34Tab(),
+                  {QStringLiteral("Label161"), QStringLiteral("Label162")}},
+                 initial.events34, {initial.enableFall34, initial.enableRise34});
 }
 
 } // namespace pages

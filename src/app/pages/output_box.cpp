@@ -45,13 +45,11 @@ QGroupBox* makeOutputBox(QWidget* parent, int output, const image::OutputBoxName
     return box;
 }
 
-OutputBoxes makeOutputBoxes(QWidget* parent, const image::OutputNaming& naming,
-                            const image::OutputActions& initial, const std::array<QPoint, 4>& at,
-                            const OutputBoxLook& look) {
-    OutputBoxes boxes{};
+void makeOutputBoxes(QWidget* parent, const image::OutputNaming& naming,
+                     const image::OutputActions& initial, const std::array<QPoint, 4>& at,
+                     const OutputBoxLook& look) {
     for (int n = 1; n <= 4; ++n)
-        boxes[n - 1] = makeOutputBox(parent, n, naming.output(n), initial[n - 1], at[n - 1], look);
-    return boxes;
+        makeOutputBox(parent, n, naming.output(n), initial[n - 1], at[n - 1], look);
 }
 
 } // namespace pages

@@ -25,8 +25,6 @@ struct OutputBoxLook {
     QString pulseOnLabel = caption(image::captions::kPulseOn);
 };
 
-using OutputBoxes = std::array<QGroupBox*, 4>; // outputs 1..4
-
 // The group box "Выход n : " of output n: its mode list and the two durations and the count
 // of its pulse train, named after `names` and holding `initial`.
 QGroupBox* makeOutputBox(QWidget* parent, int output, const image::OutputBoxNames& names,
@@ -34,9 +32,9 @@ QGroupBox* makeOutputBox(QWidget* parent, int output, const image::OutputBoxName
                          const OutputBoxLook& look = {});
 
 // The four group boxes of one action list, output n at `at[n - 1]`.
-OutputBoxes makeOutputBoxes(QWidget* parent, const image::OutputNaming& naming,
-                            const image::OutputActions& initial, const std::array<QPoint, 4>& at,
-                            const OutputBoxLook& look = {});
+void makeOutputBoxes(QWidget* parent, const image::OutputNaming& naming,
+                     const image::OutputActions& initial, const std::array<QPoint, 4>& at,
+                     const OutputBoxLook& look = {});
 
 } // namespace pages
 

@@ -16,16 +16,13 @@ constexpr int kFirstRow = 24;   // below the action list
 constexpr int kSecondRow = 132; // one group box and a gap further
 } // namespace
 
-OutputVisibility makeReactionGrid(QWidget* parent, const QString& actionName,
-                                  const image::OutputNaming& naming, const image::Reaction& initial,
-                                  int y) {
-    OutputVisibility rule;
-    rule.action = app::makeCombo(parent, actionName, kLeft, y, kActionWidth, image::actionItems(),
-                                 initial.action);
-    rule.boxes = makeOutputBoxes(parent, naming, initial.outputs,
-                                 {QPoint(kLeft, y + kFirstRow), QPoint(kRight, y + kFirstRow),
-                                  QPoint(kLeft, y + kSecondRow), QPoint(kRight, y + kSecondRow)});
-    return rule;
+void makeReactionGrid(QWidget* parent, const QString& actionName, const image::OutputNaming& naming,
+                      const image::Reaction& initial, int y) {
+    app::makeCombo(parent, actionName, kLeft, y, kActionWidth, image::actionItems(),
+                   initial.action);
+    makeOutputBoxes(parent, naming, initial.outputs,
+                    {QPoint(kLeft, y + kFirstRow), QPoint(kRight, y + kFirstRow),
+                     QPoint(kLeft, y + kSecondRow), QPoint(kRight, y + kSecondRow)});
 }
 
 } // namespace pages

@@ -1,6 +1,7 @@
 #include "steps.h"
 
 #include "image/codes.h"
+#include "image/items.h"
 #include "image/number.h"
 
 namespace programmer::image::steps {
@@ -48,7 +49,7 @@ void decodeAlarm(const std::uint8_t* block, Alarm& alarm) {
         alarm.time = twoPositions(block[kHour]) + ":" + twoPositions(block[kMinute]);
     }
     decodeAction(block[kAction], Nibble::High, alarm.reaction.action);
-    if (alarm.reaction.action == 0)
+    if (alarm.reaction.action == item::kPerOutput)
         decodeOutputRecords(block + kRecords, Nibble::High, alarm.reaction.outputs,
                             kAlarmRecordSize);
 }

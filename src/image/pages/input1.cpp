@@ -1,6 +1,7 @@
 #include "steps.h"
 
 #include "image/codes.h"
+#include "image/items.h"
 #include "image/number.h"
 
 #include <type_traits>
@@ -66,7 +67,7 @@ void encodePacket(const Input1& in, Image& image) {
 
 void decodePacket(const Image& image, Input1& in) {
     decodeAction(image[kAction], Nibble::High, in.packet.action);
-    if (in.packet.action == 0)
+    if (in.packet.action == item::kPerOutput)
         decodeOutputRecords(&image[kRecords], Nibble::High, in.packet.outputs);
     in.packetCount = countText(image[kParams]);
     in.pulseMin = durationText(image[kParams + 1]);
