@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <stdexcept>
 
 using namespace programmer;
 
@@ -36,9 +37,9 @@ constexpr double kStationTarget = 1.02;
 constexpr double kQueryTargetMs = 1000;
 constexpr double kSpoolTargetMs = 10'000;
 
+// A run that cannot be measured; thrown, so that the server is removed on the way out.
 [[noreturn]] void fail(const QString& what) {
-    std::fprintf(stderr, "records_bench: %s\n", qPrintable(what));
-    std::exit(1);
+    throw std::runtime_error(what.toStdString());
 }
 
 // Eight paced emulators appear at once; the time to the last device's line.
@@ -175,12 +176,17 @@ int main(int argc, char** argv) {
     const QString image = dir.filePath(QStringLiteral("image.cff"));
     QFile out(image);
     const QByteArray bytes = bench::bytesOf(bench::sampleImage());
-    if (!dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        fail(QStringLiteral("cannot write the image file"));
+    if (!dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "records_bench: cannot write the image file\n");
+        return 1;
+    }
     out.close();
     RecordsServer server;
-    if (!server.isReady())
-        fail(QStringLiteral("the server did not start: ") + server.errorString());
+    if (!server.isReady()) {
+        std::fprintf(stderr, "records_bench: the server did not start: %s\n",
+                     qPrintable(server.errorString()));
+        return 1;
+    }
     qputenv("PGPASSFILE", server.passFile().toLocal8Bit());
     bool met = true;
     try {
@@ -226,7 +232,8 @@ int main(int argc, char** argv) {
         std::printf("a spool of %d records delivered in %.1f ms (target %.0f)\n", kSpooled, spoolMs,
                     kSpoolTargetMs);
     } catch (const std::exception& error) {
-        fail(QString::fromLocal8Bit(error.what()));
+        std::fprintf(stderr, "records_bench: %s\n", error.what());
+        return 1;
     }
     std::printf("targets %s\n", met ? "met" : "missed");
     return met ? 0 : 1;

@@ -3,7 +3,9 @@
 // runs them, against links to emulators, with the server there, shared, crashed, refusing
 // or unreachable.
 
+#include "records/connection.h"
 #include "records/record_store.h"
+#include "records/schema.h"
 #include "records/target.h"
 
 #include "support/emulator_process.h"
@@ -17,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +101,8 @@ private slots:
     void aFullDiskUnderTheSpool();
     void serverOrFileProblems_data();
     void serverOrFileProblems();
+    void schemaOnTheServer_data();
+    void schemaOnTheServer();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -391,6 +396,47 @@ void TestRecordsDatabase::serverOrFileProblems() {
         QCOMPARE(device.memory(), QByteArray());
         QCOMPARE(QFileInfo(target).isFile() ? readFile(target) : QByteArray(), before);
     }
+}
+
+void TestRecordsDatabase::schemaOnTheServer_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("code");         // of `records`
+    QTest::addColumn<int>("versionAfter"); // what the server holds then
+    QTest::newRow("one version older: upgraded")
+        << records::kSchemaVersion - 1 << 0 << records::kSchemaVersion;
+    QTest::newRow("one version newer: refused, left as it is")
+        << records::kSchemaVersion + 1 << 2 << records::kSchemaVersion + 1;
+}
+
+// The server's tables at another version, each in a PostgreSQL schema of its own (the URL
+// names it): an older one is upgraded in place with its records kept, a newer one refused.
+void TestRecordsDatabase::schemaOnTheServer() {
+    QFETCH(int, version);
+    QFETCH(int, code);
+    QFETCH(int, versionAfter);
+    const QString schema = QStringLiteral("at_version_%1").arg(version);
+    const QString target = m_server->url() + QStringLiteral("?options=-csearch_path%3D") + schema;
+    {
+        records::Connection admin(records::parseTarget(m_server->url()));
+        admin.run(QStringLiteral("CREATE SCHEMA ") + schema);
+        records::Connection connection(records::parseTarget(target));
+        records::prepareSchema(connection, std::min(version, records::kSchemaVersion - 1));
+        connection.run("INSERT INTO device_records (id, time_utc, host, adapter, outcome) "
+                       "VALUES (?, ?, ?, ?, ?)",
+                       {"old", "2026-01-01T00:00:00.000Z", "line-0", "old-1", "verified"});
+        if (version > records::kSchemaVersion)
+            connection.run("UPDATE programmer_schema SET version = ?", {version});
+    }
+    const Run run = runCli({"records", target, "--json"});
+    QCOMPARE(run.code, code);
+    if (code == 0)
+        QCOMPARE(jsonLines(run.out).value(0)["adapter"].toString(), QStringLiteral("old-1"));
+    else
+        QVERIFY2(run.err.contains("новее этой программы"), run.err.constData());
+    records::Connection check(records::parseTarget(target));
+    QSqlQuery held = check.run(QStringLiteral("SELECT version FROM programmer_schema"));
+    QVERIFY(held.next());
+    QCOMPARE(held.value(0).toInt(), versionAfter);
 }
 
 QTEST_GUILESS_MAIN(TestRecordsDatabase)
