@@ -198,6 +198,10 @@ void TestRecordsStore::formsOfTheList() {
     QVERIFY(!QFileInfo::exists(path("none.sqlite")));
     const cli::CliRun badTime = runTool({"records", path("records.sqlite"), "--since", "вчера"});
     QCOMPARE(badTime.code, 2);
+    const cli::CliRun noTarget =
+        runTool({"write", path("records.sqlite"), "--port", "/dev/null", "--records", ""});
+    QCOMPARE(noTarget.code, 2);
+    QVERIFY2(noTarget.err.contains("--records: не задан"), noTarget.err.constData());
 }
 
 void TestRecordsStore::schemaStates_data() {
