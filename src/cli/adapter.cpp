@@ -1,5 +1,6 @@
 #include "adapter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <chrono>
@@ -46,6 +47,19 @@ std::optional<link::PortInfo> PortListing::adapterOf(const QString& path) const 
     std::unique_lock lock(m_mutex);
     m_listed.wait_for(lock, std::chrono::seconds(5), [this] { return !m_pending; });
     return cli::adapterOf(path, m_ports);
+}
+
+QString adapterLinkName(const QString& port) {
+    const QFileInfo info(port);
+    if (info.isSymLink())
+        return info.fileName();
+    const QString node = info.canonicalFilePath();
+    if (node.isEmpty())
+        return {};
+    for (const QFileInfo& link : QDir(kAdapterLinks).entryInfoList(QDir::System | QDir::Files))
+        if (link.canonicalFilePath() == node)
+            return link.fileName();
+    return {};
 }
 
 } // namespace programmer::cli

@@ -25,6 +25,13 @@ std::optional<link::PortInfo> adapterOf(const QString& portPath,
 // The device node that `path` resolves to, links followed; empty when it leads nowhere.
 QString deviceNodeOf(const QString& path);
 
+// Where Linux names each USB serial adapter by its maker, model and serial number.
+inline const QString kAdapterLinks = QStringLiteral("/dev/serial/by-id");
+
+// The adapter's name in kAdapterLinks: the port's own name when it is a link (as the
+// station has it), or the link there that leads to the port; empty when none does.
+QString adapterLinkName(const QString& port);
+
 // The system's port listing, shared by the threads that work on the adapters of one round
 // of plug-ins. A listing costs some 20 ms of udev work: it is taken once per round, on the
 // thread that saw the plug-ins, while the round's devices are already being opened and

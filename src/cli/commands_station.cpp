@@ -2,6 +2,7 @@
 
 #include "commands.h"
 
+#include "adapter.h"
 #include "recorder.h"
 #include "sources.h"
 #include "station.h"
@@ -10,13 +11,6 @@
 #include <QFileInfo>
 
 namespace programmer::cli {
-namespace {
-
-// Where Linux names each USB serial adapter by its maker, model and serial number.
-const QString kAdapterLinks = QStringLiteral("/dev/serial/by-id");
-
-} // namespace
-
 int stationCommand(Invocation& call) {
     StationOptions options{
         call.isSet(QStringLiteral("watch")) ? call.value(QStringLiteral("watch")) : kAdapterLinks,

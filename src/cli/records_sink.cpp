@@ -1,5 +1,7 @@
 #include "records_sink.h"
 
+#include "adapter.h"
+
 #include "records/delivery.h"
 #include "records/record_store.h"
 #include "records/record_writer.h"
@@ -8,7 +10,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QUuid>
 
 #include <optional>
@@ -16,8 +17,6 @@
 namespace programmer::cli {
 namespace {
 
-// The folder where Linux names each USB serial adapter by its maker, model and serial number.
-const QString kAdapterLinks = QStringLiteral("/dev/serial/by-id");
 // How long the end of a command waits for the server to take what the spool holds.
 constexpr int kFinalDeliveryMs = 5000;
 
@@ -34,20 +33,6 @@ QString spoolPath(const QString& logPath) {
     return folder + QStringLiteral("/records.spool");
 }
 
-// The adapter's name in /dev/serial/by-id: the port's own name when it is a link there (as
-// the station has it), or the link there that leads to the port.
-QString adapterLink(const QString& port) {
-    const QFileInfo info(port);
-    if (info.isSymLink())
-        return info.fileName();
-    const QString node = info.canonicalFilePath();
-    const QDir links(kAdapterLinks);
-    for (const QFileInfo& link : links.entryInfoList(QDir::System | QDir::Files))
-        if (!node.isEmpty() && link.canonicalFilePath() == node)
-            return link.fileName();
-    return {};
-}
-
 QString sha256Of(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
@@ -58,7 +43,7 @@ records::Record recordOf(const DeviceRecord& entry) {
     record.time = entry.time.toUTC();
     record.host = entry.host;
     record.process = QCoreApplication::applicationPid();
-    record.adapter = adapterLink(entry.port);
+    record.adapter = adapterLinkName(entry.port);
     record.port = entry.port;
     record.source = entry.source;
     record.sha256 = entry.sha256;
