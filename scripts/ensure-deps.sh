@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev
           fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils clang lld libclang-rt-14-dev
           qt6-translations-l10n help2man dpkg-dev file desktop-file-utils appstream
-          shared-mime-info libxml2-utils man-db poppler-utils "$@")
+          shared-mime-info libxml2-utils man-db poppler-utils
+          libqt6sql6-sqlite libqt6sql6-psql postgresql "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

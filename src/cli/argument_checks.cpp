@@ -117,6 +117,8 @@ int checkArguments(const Invocation& call) {
             return call.usage(QStringLiteral("--port: пустое имя порта"));
     if (call.isSet(QStringLiteral("trace")) && call.value(QStringLiteral("trace")).isEmpty())
         return call.usage(QStringLiteral("--trace: пустое имя файла"));
+    if (call.isSet(QStringLiteral("records")) && call.value(QStringLiteral("records")).isEmpty())
+        return call.usage(QStringLiteral("--records: не задан файл или сервер"));
     const QString output = call.value(QStringLiteral("output"));
     if (output.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
         return refuse(call, QStringLiteral("-o «%1»: образ конфигурации (256 байт) пишется в "

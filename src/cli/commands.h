@@ -19,6 +19,7 @@ int writeCommand(Invocation& call);
 int verifyCommand(Invocation& call);
 int sheetCommand(Invocation& call);
 int stationCommand(Invocation& call);
+int recordsCommand(Invocation& call);
 int checkCommand(Invocation& call);
 
 // How the command takes settings values that the device will not hold as written.

@@ -225,7 +225,8 @@ int writeCommand(Invocation& call) {
                                         ? link::ReadBack::Always
                                         : link::ReadBack::WhenUnsteady;
     Recorder recorder(call.console, call.args[0], image);
-    if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup"))))
+    if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup")),
+                       call.value(QStringLiteral("records"))))
         return kBadInput;
     ProgressBars bars(call.console, ports, !call.isSet(QStringLiteral("quiet")));
     const int code = runOnPorts(
@@ -253,7 +254,9 @@ int writeCommand(Invocation& call) {
                                          : QStringLiteral("записано");
                 return kSuccess;
             }));
-    return recorder.finish(ports, code);
+    recorder.finish(ports, code);
+    recorder.finishRecords();
+    return code;
 }
 
 int verifyCommand(Invocation& call) {

@@ -44,10 +44,13 @@ int stationCommand(Invocation& call) {
     if (!source.image)
         return source.code;
     Recorder recorder(call.console, call.args[0], *source.image);
-    if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup"))))
+    if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup")),
+                       call.value(QStringLiteral("records"))))
         return kBadInput;
     Station station(call.console, recorder, *source.image, options);
-    return station.run();
+    const int code = station.run();
+    recorder.finishRecords();
+    return code;
 }
 
 } // namespace programmer::cli

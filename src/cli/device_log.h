@@ -26,6 +26,9 @@ struct DeviceRecord {
     QString backup;  // the file that holds what the device held before; empty: none
     QString version;
     QString host;
+    // Kept in the database of records, not in the log line:
+    QByteArray previous; // what the device held before, when the backup read it
+    QDateTime clockSet;  // the time its clock was set to; invalid: not set
 };
 
 // The record as one JSON object on one line, ending with "\n", its keys always in the same

@@ -41,8 +41,15 @@ void DeviceRun::writeImage(link::SerialLink& link, const image::Image& image,
     link::writeProven(link, image, readBack, progress, &m_report, readBackStarts);
 }
 
+bool DeviceRun::setClock(link::SerialLink& link, const link::Clock& now) {
+    return link::setClock(link, [&] {
+        m_clockSet = now();
+        return m_clockSet;
+    });
+}
+
 Recorder::Recorder(Console& console, const QString& source, const image::Image& image)
-    : m_console(console), m_image(image) {
+    : m_console(console), m_image(image), m_records(console) {
     m_source = source.startsWith(kPortPrefix) || !QFileInfo::exists(source)
                    ? source
                    : QFileInfo(source).absoluteFilePath();
@@ -52,7 +59,8 @@ Recorder::Recorder(Console& console, const QString& source, const image::Image& 
             .toHex());
 }
 
-bool Recorder::open(const QString& logPath, const QString& backupFolder) {
+bool Recorder::open(const QString& logPath, const QString& backupFolder,
+                    const QString& recordsTarget) {
     if (!logPath.isEmpty()) {
         // Lines appended to the configuration being written would spoil it.
         if (sameFile(logPath, m_source)) {
@@ -72,11 +80,11 @@ bool Recorder::open(const QString& logPath, const QString& backupFolder) {
         }
         m_backupFolder = backupFolder;
     }
-    return true;
+    return recordsTarget.isEmpty() || m_records.open(recordsTarget, logPath);
 }
 
 PortWork Recorder::around(const QStringList& ports, DeviceWork work) {
-    if (m_log.isOpen() || keepsBackups())
+    if (m_log.isOpen() || m_records.isOpen() || keepsBackups())
         m_adapters = m_console.env().ports();
     return [this, ports, work = std::move(work)](link::SerialLink& link, int index,
                                                  QString& outcome) -> int {
@@ -92,10 +100,11 @@ PortWork Recorder::around(const QStringList& ports, DeviceWork work) {
 }
 
 std::optional<QString> Recorder::backUp(link::SerialLink& link, const DeviceId& device,
-                                        QString& message) {
+                                        QString& message, QByteArray& heldBytes) {
     image::Image held{};
     try {
         held = link::readImage(link);
+        heldBytes = QByteArray(reinterpret_cast<const char*>(held.data()), qsizetype(held.size()));
     } catch (const std::exception& error) {
         message = QStringLiteral("резервная копия не прочитана: %1").arg(failureMessage(error));
         return std::nullopt;
@@ -118,7 +127,7 @@ int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QSt
     entry.adapter = device.adapter;
     if (keepsBackups()) {
         QString message;
-        const std::optional<QString> file = backUp(link, device, message);
+        const std::optional<QString> file = backUp(link, device, message, entry.previous);
         if (!file) {
             m_console.error(
                 QStringLiteral("%1: %2; устройство не записано").arg(device.port, message));
@@ -138,17 +147,19 @@ int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QSt
         entry.outcome = QStringLiteral("failed");
         entry.message = failureMessage(error);
         entry.resent = run.resent();
+        entry.clockSet = run.clockSet();
         record(entry, since);
         throw;
     }
     entry.resent = run.resent();
+    entry.clockSet = run.clockSet();
     entry.outcome = code != kSuccess ? QStringLiteral("failed")
                     : run.verified() ? QStringLiteral("verified")
                                      : QStringLiteral("written");
     if (code != kSuccess)
         entry.message = outcome;
-    if (!record(entry, since) && code == kSuccess) {
-        outcome += QStringLiteral(" (в журнал не попало)");
+    if (const QStringList missed = record(entry, since); !missed.isEmpty() && code == kSuccess) {
+        outcome += QStringLiteral(" (в %1 не попало)").arg(missed.join(QStringLiteral(" и ")));
         code = kDeviceFailure;
     }
     return code;
@@ -161,22 +172,29 @@ bool Recorder::recordFailure(const DeviceId& device, const QString& message,
     entry.adapter = device.adapter;
     entry.outcome = QStringLiteral("failed");
     entry.message = message;
-    return record(entry, since);
+    return record(entry, since).isEmpty();
 }
 
-bool Recorder::record(DeviceRecord entry, const QElapsedTimer& since) {
-    if (!m_log.isOpen())
-        return true;
+QStringList Recorder::record(DeviceRecord entry, const QElapsedTimer& since) {
+    if (!m_log.isOpen() && !m_records.isOpen())
+        return {};
     entry.time = m_console.env().now();
     entry.source = m_source;
     entry.sha256 = m_sha256;
     entry.ms = since.elapsed();
     entry.version = QStringLiteral(PROGRAMMER_VERSION);
     entry.host = QSysInfo::machineHostName();
-    const QString error = m_log.append(recordLine(entry));
-    if (!error.isEmpty())
-        m_console.error(QStringLiteral("%1: запись о %2 не сохранена").arg(error, entry.port));
-    return error.isEmpty();
+    QStringList missed;
+    const std::pair<QString, QString> outcomes[] = {
+        {QStringLiteral("журнал"), m_log.isOpen() ? m_log.append(recordLine(entry)) : QString()},
+        {QStringLiteral("базу записей"), m_records.keep(entry)}};
+    for (const auto& [place, error] : outcomes) {
+        if (!error.isEmpty()) {
+            m_console.error(QStringLiteral("%1: запись о %2 не сохранена").arg(error, entry.port));
+            missed << place;
+        }
+    }
+    return missed;
 }
 
 int Recorder::finish(const QStringList& ports, int code) {

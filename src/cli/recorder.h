@@ -3,6 +3,7 @@
 #include "device_log.h"
 #include "environment.h"
 #include "port_session.h"
+#include "records_sink.h"
 
 #include "image/image.h"
 #include "link/device.h"
@@ -40,27 +41,34 @@ public:
     int resent() const { return m_report.resent; }
     // The image was read back and found the same.
     bool verified() const { return m_report.readBack; }
+    // link::setClock with the time `now` gives, keeping that time for the record.
+    bool setClock(link::SerialLink& link, const link::Clock& now);
+    QDateTime clockSet() const { return m_clockSet; }
 
 private:
     link::WriteReport m_report;
+    QDateTime m_clockSet;
 };
 
 // The work on one open port (as PortWork), with the device's run to write through.
 using DeviceWork =
     std::function<int(link::SerialLink& link, int index, QString& outcome, DeviceRun& run)>;
 
-// What --log and --backup keep of every device that a command writes with one image: what
-// the device held before (a .cff file in the backup folder; a device whose backup fails is
-// not written) and one log line after it, whatever the outcome. Used by the threads of all
-// ports at once.
+// What --log, --records and --backup keep of every device that a command writes with one image:
+// what the device held before (a .cff file in the backup folder; a device whose backup fails is not
+// written) and one log line after it, whatever the outcome. Used by the threads of all ports at
+// once.
 class Recorder {
 public:
     // `source` is the configuration as the command was given it.
     Recorder(Console& console, const QString& source, const image::Image& image);
 
-    // Opens the log and prepares the backup folder; either may be empty (not asked for).
-    // False after saying on the console why one cannot be used.
-    bool open(const QString& logPath, const QString& backupFolder);
+    // Opens the log and the records' database and prepares the backup folder; any may be
+    // empty (not asked for). False after saying on the console why one cannot be used.
+    bool open(const QString& logPath, const QString& backupFolder,
+              const QString& recordsTarget = {});
+    // At the end of the command: the records still on their way get a last chance.
+    void finishRecords() { m_records.finish(); }
     bool keepsBackups() const { return !m_backupFolder.isEmpty(); }
 
     // `work` for runOnPorts on `ports`, kept as run() keeps it; the adapters are those the
@@ -82,15 +90,19 @@ public:
     int finish(const QStringList& ports, int code);
 
 private:
-    bool record(DeviceRecord record, const QElapsedTimer& since);
+    // Appends the log line and keeps the record as asked; where it could not go (said on
+    // the console), empty when it went everywhere.
+    QStringList record(DeviceRecord record, const QElapsedTimer& since);
     // The backup of the device; its file, or nothing after saying why on the console.
-    std::optional<QString> backUp(link::SerialLink& link, const DeviceId& device, QString& message);
+    std::optional<QString> backUp(link::SerialLink& link, const DeviceId& device, QString& message,
+                                  QByteArray& held);
 
     Console& m_console;
     QString m_source;
     image::Image m_image;
     QString m_sha256;
     DeviceLog m_log;
+    RecordsSink m_records;
     QString m_backupFolder;
     QList<link::PortInfo> m_adapters;
     std::mutex m_mutex;

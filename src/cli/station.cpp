@@ -220,7 +220,7 @@ int Station::program(link::SerialLink& link, QString& outcome, DeviceRun& run) c
     }
     outcome = run.verified() ? QStringLiteral("записано и проверено") : QStringLiteral("записано");
     if (m_options.clock) {
-        if (!link::setClock(link, m_console.env().now)) {
+        if (!run.setClock(link, m_console.env().now)) {
             outcome = QStringLiteral("записано, но часы не установлены");
             return kDeviceFailure;
         }

@@ -1,0 +1,92 @@
+// `records`: a database's device records, filtered, as a table, JSON lines, CSV or a summary.
+
+#include "commands.h"
+
+#include "records_output.h"
+
+#include "records/record_store.h"
+#include "records/records_error.h"
+#include "records/summary.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <tuple>
+
+#include <optional>
+
+namespace programmer::cli {
+namespace {
+
+// A moment as --since and --until take it: a date, or a date and a time (local unless an
+// offset or "Z" follows). A date alone stands for its first moment, or with `endOfDay` its
+// last.
+std::optional<QDateTime> momentOf(const QString& text, bool endOfDay) {
+    const QString trimmed = text.trimmed();
+    // QDate takes the date at the head of a longer text too: only a date alone is one.
+    const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        return endOfDay ? QDateTime(date, QTime(23, 59, 59, 999)) : QDateTime(date, QTime(0, 0));
+    QString iso = trimmed;
+    iso.replace(QLatin1Char(' '), QLatin1Char('T'));
+    const QDateTime moment = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!moment.isValid() || iso.size() < 16)
+        return std::nullopt;
+    return moment;
+}
+
+} // namespace
+
+int recordsCommand(Invocation& call) {
+    records::Filter filter;
+    for (const auto& [option, endOfDay, moment] :
+         {std::tuple{QStringLiteral("since"), false, &filter.since},
+          std::tuple{QStringLiteral("until"), true, &filter.until}}) {
+        if (!call.isSet(option))
+            continue;
+        const std::optional<QDateTime> given = momentOf(call.value(option), endOfDay);
+        if (!given)
+            return call.usage(QStringLiteral("records: --%1 «%2»: ожидается ГГГГ-ММ-ДД или "
+                                             "«ГГГГ-ММ-ДД ЧЧ:ММ[:СС]»")
+                                  .arg(option, call.value(option)));
+        *moment = *given;
+    }
+    filter.station = call.value(QStringLiteral("station"));
+    filter.adapter = call.value(QStringLiteral("adapter"));
+    filter.sha256 = call.value(QStringLiteral("sha"));
+    filter.failedOnly = call.isSet(QStringLiteral("failed"));
+    if (!filter.sha256.isEmpty() &&
+        !filter.sha256.contains(QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{1,64}$"))))
+        return call.usage(
+            QStringLiteral("records: --sha: ожидаются шестнадцатеричные цифры SHA-256"));
+    const QStringList forms{QStringLiteral("json"), QStringLiteral("csv"),
+                            QStringLiteral("summary")};
+    if (std::count_if(forms.begin(), forms.end(),
+                      [&](const QString& form) { return call.isSet(form); }) > 1)
+        return call.usage(QStringLiteral("records: --json, --csv и --summary — что-то одно"));
+
+    QList<records::Record> found;
+    try {
+        const records::Target target = records::parseTarget(call.args[0]);
+        // Reading never creates a database.
+        if (!target.isServer() && !QFileInfo::exists(target.path)) {
+            call.console.error(QStringLiteral("records: нет файла «%1»").arg(target.path));
+            return kBadInput;
+        }
+        found = records::RecordStore(target).find(filter);
+    } catch (const records::RecordsError& error) {
+        call.console.error(QStringLiteral("records: %1").arg(error.message()));
+        return error.kind() == records::RecordsError::Kind::Unreachable ? kDeviceFailure
+                                                                        : kBadInput;
+    }
+    if (call.isSet(QStringLiteral("json")))
+        return printOut(call.console, recordsJsonLines(found), kSuccess);
+    if (call.isSet(QStringLiteral("csv")))
+        return printOut(call.console, recordsCsv(found), kSuccess);
+    if (call.isSet(QStringLiteral("summary")))
+        return printOut(call.console, summaryTable(records::summarize(found)), kSuccess);
+    return printOut(call.console, recordsTable(found), kSuccess);
+}
+
+} // namespace programmer::cli

@@ -1,0 +1,53 @@
+#include "summary.h"
+
+#include <algorithm>
+#include <map>
+
+namespace programmer::records {
+namespace {
+
+constexpr int kTopFailures = 3;
+
+struct Tally {
+    DaySummary summary;
+    std::map<QString, int> failures;
+};
+
+} // namespace
+
+QList<DaySummary> summarize(const QList<Record>& records) {
+    // Newest day first, then the stations in name order.
+    auto order = [](const std::pair<QDate, QString>& a, const std::pair<QDate, QString>& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    };
+    std::map<std::pair<QDate, QString>, Tally, decltype(order)> tallies(order);
+    for (const Record& record : records) {
+        const QDate day = record.time.toLocalTime().date();
+        Tally& tally = tallies[{day, record.host}];
+        tally.summary.day = day;
+        tally.summary.station = record.host;
+        if (record.outcome == kWritten)
+            ++tally.summary.written;
+        else if (record.outcome == kVerified)
+            ++tally.summary.verified;
+        else {
+            ++tally.summary.failed;
+            ++tally.failures[record.message];
+        }
+    }
+    QList<DaySummary> days;
+    for (auto& [key, tally] : tallies) {
+        std::vector<std::pair<QString, int>> failures(tally.failures.begin(), tally.failures.end());
+        // The most common first; equal counts in the messages' order, so that every run
+        // gives the same list.
+        std::stable_sort(failures.begin(), failures.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        failures.resize(std::min<std::size_t>(failures.size(), kTopFailures));
+        tally.summary.topFailures =
+            QList<std::pair<QString, int>>(failures.begin(), failures.end());
+        days << tally.summary;
+    }
+    return days;
+}
+
+} // namespace programmer::records
