@@ -23,7 +23,7 @@ fi
 cmake --build "$native" -j2 --target programmer web-core-native device-emulator
 
 mkdir -p "$site"
-scripts/web/build-core.sh "$site" build-web/obj
+scripts/web/build-core.sh "$site" build-web/wasm
 cp web/site/index.html web/site/app.js web/site/serial.js web/site/style.css web/site/manifest.webmanifest "$site/"
 cp packaging/ru.programmator.Programmer.svg "$site/icon.svg"
 

@@ -2,7 +2,7 @@
 
 #include "russian_file_model.h"
 
-#include "file/qt_russian.h"
+#include "startup/qt_russian.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,7 +11,7 @@ namespace programmer::app {
 
 void setUpApplication(QApplication& app, bool styleChosen) {
     (void)app;
-    file::installQtRussian();
+    startup::installQtRussian();
     // Numbers, dates and sizes that Qt formats by the default locale read Russian as well.
     QLocale::setDefault(russianLocale());
     // The classic style draws group box captions on their frames and the form's grey face,

@@ -7,7 +7,7 @@
 #include "app/ui_seams.h"
 #include "startup/quiet_start.h"
 
-#include "file/qt_russian.h"
+#include "startup/qt_russian.h"
 #include "link/ports.h"
 #include "link/trace_file.h"
 
@@ -105,7 +105,7 @@ void answerHelpAndVersion(int argc, char** argv) {
         return;
     const auto app = startup::startApplication<QCoreApplication>(argc, argv);
     describeApplication();
-    file::installQtRussian();
+    startup::installQtRussian();
     CommandLine commandLine;
     QCommandLineParser& parser = commandLine.parser;
     // Printed here rather than by the parser: on Windows, Qt's parser shows them in a message

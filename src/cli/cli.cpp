@@ -5,7 +5,7 @@
 #include "commands.h"
 #include "invocation.h"
 
-#include "file/qt_russian.h"
+#include "startup/qt_russian.h"
 
 #include <QCommandLineParser>
 
@@ -229,7 +229,7 @@ const QList<Command>& commandTable() {
 
 int runCli(const QStringList& arguments, Environment& env) {
     // The parser's own texts ("Usage", "Options", its help lines) in Russian.
-    file::installQtRussian();
+    startup::installQtRussian();
     Console console(env);
     QCommandLineParser parser;
     parser.setApplicationDescription(

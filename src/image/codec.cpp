@@ -1,6 +1,6 @@
 #include "codec.h"
 
-#include "pages/steps.h"
+#include "steps/steps.h"
 
 namespace programmer::image {
 

@@ -1,10 +1,10 @@
-#include "file/qt_russian.h"
+#include "startup/qt_russian.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace programmer::file {
+namespace programmer::startup {
 
 bool installQtRussian() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -23,4 +23,4 @@ bool installQtRussian() {
     return found;
 }
 
-} // namespace programmer::file
+} // namespace programmer::startup
