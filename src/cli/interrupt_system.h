@@ -1,7 +1,7 @@
 #pragma once
 
 // What interrupt.cpp shares with the unit of each system that receives the signals
-// (interrupt_posix.cpp: SIGINT, SIGTERM, SIGHUP; interrupt_windows.cpp: console events).
+// (interrupt_linux.cpp: SIGINT, SIGTERM, SIGHUP; interrupt_windows.cpp: console events).
 namespace programmer::cli::interrupt::system {
 
 // Counts one signal: the first is kept, the stop-at-th sets the stop flag, any later one
