@@ -7,7 +7,7 @@
 #
 # Each configuration is compiled once: the sanitizer build serves every suite, and one
 # release build (with the package's flags) serves the package and the README's commands.
-# ccache is used when it is installed.
+# ccache (installed with the rest) keeps what was compiled between runs, whatever the clone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +30,11 @@ step() {
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# A clone in another folder finds what an earlier one compiled: paths are hashed relative to
+# the clone, the compiler's working folder is left out, and the precompiled headers of the
+# suites are taken as they are.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # Clang compiles the suites in about 60 % of GCC's time and lld links them in a fraction of
 # ld's; line tables are all the sanitizers' reports need of the debug information. The
