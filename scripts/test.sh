@@ -28,8 +28,12 @@ step() {
     timings+=("$(printf '%-52s %5d s' "$name" $((SECONDS - t0)))")
 }
 
+# The compiler launcher, once the packages are installed (ccache is one of them).
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+find_launcher() {
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    return 0
+}
 # A clone in another folder finds what an earlier one compiled: paths are hashed relative to
 # the clone, the compiler's working folder is left out, and the precompiled headers of the
 # suites are taken as they are.
@@ -76,6 +80,7 @@ fuzz() {
 }
 
 step "Debian packages" scripts/ensure-deps.sh
+find_launcher
 step "Sanitizer build (programs, tests)" sanitizer_build
 step "All suites under the sanitizers (ctest -j2)" sanitizer_tests
 step "Fuzz targets: build, 15 s each" fuzz
