@@ -44,7 +44,13 @@ windows_path() { winepath -w "$1" 2>/dev/null; }
 
 echo "== Suites under Wine =="
 wine_run cmd /c exit 0 >/dev/null 2>&1 || true # makes the prefix once, before CTest runs in parallel
-(cd build-windows && ctest -j2 --output-on-failure) || fail "a suite failed under Wine"
+# Wine now and then ends a program before it has started (no output at all, seen once in a
+# fresh prefix): the suites that failed run once more, alone, and only a second failure counts.
+if ! (cd build-windows && ctest -j2 --output-on-failure); then
+    echo "check-windows: the failed suites once more, alone"
+    (cd build-windows && ctest --rerun-failed --output-on-failure) ||
+        fail "a suite failed under Wine"
+fi
 
 echo "== programmer-cli.exe against the emulator through COM5 =="
 cli=build-windows/src/cli/programmer-cli.exe
