@@ -259,7 +259,11 @@ void MainWindow::showImage(const image::Image& image) {
 // reason in plain words as the status line's tooltip, and undoes nothing.
 void MainWindow::ConnectClick() {
     panel::Outcome outcome;
-    onLink([&](link::SerialLink& l) { outcome = panel::connect(l); });
+    onLink([&](link::SerialLink& l) { outcome = panel::openPort(l); });
+    showOutcome(outcome);
+    if (!outcome.connected.value_or(false))
+        return;
+    onLink([&](link::SerialLink& l) { outcome = panel::probeDevice(l); });
     showOutcome(outcome);
 }
 

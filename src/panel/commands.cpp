@@ -27,21 +27,47 @@ Outcome onDevice(link::Link& link, const std::function<void(Outcome&)>& work) {
 
 } // namespace
 
-Outcome connect(link::Link& link) {
+namespace {
+
+// A step of connect: a failure shows "Ошибка 0" with the reason as the tooltip, and the
+// buttons follow the port as it stands.
+Outcome connectStep(link::Link& link, const std::function<void(Outcome&)>& work) {
     Outcome outcome;
     try {
-        link.open();
-        outcome.connected = true;
-        const bool answered = link::probe(link);
-        outcome.status = answered ? status::kConnected : status::kNoAnswer;
-        if (!answered)
-            outcome.detail = status::kNoAnswerTip;
+        work(outcome);
     } catch (const std::exception& error) {
         outcome.connected = link.isOpen();
         outcome.status = status::kConnectFailed;
         outcome.detail = error.what();
     }
     return outcome;
+}
+
+} // namespace
+
+Outcome openPort(link::Link& link) {
+    return connectStep(link, [&](Outcome& outcome) {
+        link.open();
+        outcome.connected = true;
+    });
+}
+
+Outcome probeDevice(link::Link& link) {
+    return connectStep(link, [&](Outcome& outcome) {
+        const bool answered = link::probe(link);
+        outcome.status = answered ? status::kConnected : status::kNoAnswer;
+        if (!answered)
+            outcome.detail = status::kNoAnswerTip;
+    });
+}
+
+Outcome connect(link::Link& link) {
+    const Outcome opened = openPort(link);
+    if (!opened.connected.value_or(false))
+        return opened;
+    Outcome probed = probeDevice(link);
+    probed.connected = link.isOpen();
+    return probed;
 }
 
 Outcome disconnect(link::Link& link) {

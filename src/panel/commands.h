@@ -28,8 +28,12 @@ inline constexpr std::array<const char*, 5> kLinkBoundButtons{"TimeSync", "Butto
                                                               "Write", "Read"};
 
 // Opens the link's port and probes the device. The buttons follow the port: a port that opened
-// stays open when the probe fails ("Ошибка 0"), so that the operator may try again.
+// stays open when the probe fails ("Ошибка 0"), so that the operator may try again. The two
+// halves, for a face that shows the open port before the probe: openPort, then probeDevice
+// when the port opened.
 Outcome connect(link::Link& link);
+Outcome openPort(link::Link& link);
+Outcome probeDevice(link::Link& link);
 Outcome disconnect(link::Link& link);
 Outcome setClock(link::Link& link, const link::ReadingNow& now);
 Outcome queryClock(link::Link& link);
