@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: all suites through CTest in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target (the long
+# AddressSanitizer and UndefinedBehaviorSanitizer (the device suites a second time beside
+# two spinning processes per core), a short run of each fuzz target (the long
 # runs are made by hand), the Debian package built from the release build and checked
 # unpacked, every command the README shows, and the Windows programs: cross-built, packaged
 # and tested under Wine. At the end it prints how long each step took.
@@ -54,6 +55,13 @@ sanitizer_tests() {
     (cd build-asan && ctest -j2 --output-on-failure)
 }
 
+# The suites that talk to a device (the emulator on a pseudo-terminal, the line faults among
+# them) once more on a busy computer, with the same expected outcomes: a busy computer
+# changes how long a command takes, never its answer.
+busy_device_tests() {
+    (cd build-asan && ../scripts/busy.sh ctest -L device -j2 --output-on-failure)
+}
+
 # Each fuzz target runs 15 s, both at once.
 fuzz() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPROGRAMMER_FUZZ=ON \
@@ -83,6 +91,7 @@ step "Debian packages" scripts/ensure-deps.sh
 find_launcher
 step "Sanitizer build (programs, tests)" sanitizer_build
 step "All suites under the sanitizers (ctest -j2)" sanitizer_tests
+step "Device suites on a busy computer (2 spinners a core)" busy_device_tests
 step "Fuzz targets: build, 15 s each" fuzz
 step "Release build, Debian package, package check" scripts/check-package.sh
 step "Every command of the README" scripts/check-readme.sh

@@ -42,25 +42,33 @@ std::string stoppedInsideWrite(const std::string& message) {
 
 // Every command starts on a quiet line: what is left of an earlier exchange is drained, so
 // that it never passes for this command's answer. A device that keeps talking refuses the
-// command before any byte of it is sent.
-void drain(Link& link) {
-    if (!link.purge())
+// command before any byte of it is sent. `sinceMs` is when the command began (its drains
+// share one limit), `floorGuardMs` a quiet longer than the line's pace that it must keep.
+void drain(Link& link, double sinceMs = -1, double floorGuardMs = 0) {
+    if (!link.purge(floorGuardMs, sinceMs))
         throw TransferError("Устройство передаёт данные без запроса: линия не затихла за " +
                             number(int(link.purgeMs())) + " мс; команда не отправлена.");
 }
 
 // An answer of `count` bytes: the first within kFirstByteWait, each further one within
 // kByteGapWait of the one before. Fewer bytes when the device stopped for longer.
+// What did not come is still owed by the device (Link::owe), given up or interrupted.
 Bytes answerOf(Link& link, int count, const Progress& perByte = {}) {
     Bytes answer;
-    while (int(answer.size()) < count) {
-        const Bytes byte = link.read(1, answer.empty() ? kFirstByteWait : kByteGapWait);
-        if (byte.empty())
-            break;
-        answer += byte;
-        if (perByte)
-            perByte();
+    try {
+        while (int(answer.size()) < count) {
+            const Bytes byte = link.read(1, answer.empty() ? kFirstByteWait : kByteGapWait);
+            if (byte.empty())
+                break;
+            answer += byte;
+            if (perByte)
+                perByte();
+        }
+    } catch (const LinkError&) {
+        link.owe(std::size_t(count) - answer.size());
+        throw;
     }
+    link.owe(std::size_t(count) - answer.size());
     return answer;
 }
 
@@ -73,36 +81,47 @@ void requireEnd(Link& link, int count) {
 enum class Step { InStep, Silent, Unsettled };
 
 // The probe as the step check: "V" twice, the second as soon as the first is answered, each
-// answered with one byte, and then a quiet line. The gap between the two answers shows the
-// pace of whatever answers (see protocol::kStepProbes), and the quiet after them is judged
-// against it. More bytes are the rest of earlier answers, which the device sends before
-// these: they are drained and the probes sent again. Only a first probe without an answer is
-// the device's silence: a byte that answered it and nothing after was no answer of a device.
+// answered with one byte, and then a quiet line (see protocol::kStepProbes). A probe goes out
+// only on a line where nothing has arrived: a byte already there came before it and answers
+// nothing. More bytes are the rest of earlier answers, which the device sends before these:
+// they are drained and the probes sent again, and a line that answered more than it was
+// asked must then keep the longer quiet that caught it. Only a first probe without an answer
+// is the device's silence: a byte that answered it and nothing after was no answer of a
+// device.
 Step checkStep(Link& link) {
+    const double began = link.elapsedMs();
+    double floorGuard = 0;
     for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
-        drain(link);
+        drain(link, began, floorGuard);
         int answered = 0;
-        double firstAt = 0;
+        bool unasked = false;
+        double firstSentAt = 0; // taken before the line was looked at, ahead of the first probe
         while (answered < kStepProbes) {
+            const double lookedAt = link.elapsedMs();
+            if (!link.takeArrived().empty()) {
+                unasked = true;
+                break;
+            }
+            if (answered == 0)
+                firstSentAt = lookedAt;
             link.write(oneByte(kProbe));
             if (answerOf(link, 1).empty())
                 break;
-            if (++answered == 1)
-                firstAt = link.elapsedMs();
+            ++answered;
         }
-        if (answered == 0)
+        if (answered == 0 && !unasked)
             return Step::Silent;
-        // Whatever answered the probes would send its next byte within twice the time the
-        // second answer took: a line that answers in a few milliseconds holds nothing back
-        // for the quiet guard's 16 ms.
-        const double answerGap = link.elapsedMs() - firstAt;
-        if (answered == kStepProbes &&
-            link.answerEnded(std::min(link.quietGuard(), 2 * answerGap + 2))) {
+        // Every byte since the first probe came after firstSentAt, however late the program
+        // saw it: whatever sent them spaced them by less than the time since then.
+        const auto paceBound = [&] { return quietGuardFor(link.elapsedMs() - firstSentAt, true); };
+        if (answered == kStepProbes && link.answerEnded(paceBound())) {
             // The gaps around the probes were the device's turnaround, not its pace: they
             // served the drains of this check and are not kept for the answers to come.
             link.forgetSpacing();
             return Step::InStep;
         }
+        if (answered > 0)
+            floorGuard = std::max(floorGuard, paceBound());
     }
     return Step::Unsettled;
 }
@@ -166,9 +185,10 @@ void sendConfirmed(Link& link, int position, char byte, const Bytes& lead, Write
             state.report.unsteady = true;
             drain(link);
         }
+        // Taken before the write: an echo cannot come before its byte went out.
+        const double sentAt = link.elapsedMs();
         link.write(send == 1 ? lead + byte : oneByte(byte));
         state.sent = true;
-        const double sentAt = link.elapsedMs();
         const Bytes echo = link.read(1, kEchoWait);
         state.slowestEcho = std::max(state.slowestEcho, link.elapsedMs() - sentAt);
         if (echo.empty())

@@ -65,6 +65,7 @@ void Link::open() {
     m_heardAny = false;
     m_wroteSinceHeard = false;
     forgetSpacing();
+    m_owed = 0;
     m_quietProven = false;
     m_inStep = false;
     const std::string refused = m_port->requestLowLatency();
@@ -225,36 +226,45 @@ Bytes Link::receive(int count, const Deadline& deadline) {
     return bytes;
 }
 
-bool Link::purge() {
+bool Link::purge(double floorGuardMs, double sinceMs) {
     requireOpen();
     // Only the receiving side: what write() handed over is a whole command that the device
     // must see. Flushing the sending side too would drop a command's last bytes still on
     // their way (the final "N" of an image write followed at once by a read). What arrives
     // is fetched, so that a trace shows what was dropped.
-    // The limit grows with the spacing learnt while draining: a slow device's answer takes
-    // longer to end.
-    const double startedAt = elapsedMs();
+    const double startedAt = sinceMs >= 0 ? sinceMs : elapsedMs();
     m_drained = 0;
     m_purgeMs = 0;
     while (true) {
         throwIfStopped();
+        // The time is taken before the line is looked at: a byte that came while the program
+        // was not running is found by the look, so the quiet below is quiet the line kept.
+        const double lookedAt = elapsedMs();
         m_port->waitForInput(0); // what the system holds already
         const Bytes drained = m_port->readAll();
         tapBytes(Direction::Discarded, drained);
         heard(drained);
         m_drained += drained.size();
-        const double now = elapsedMs();
-        const double quietFor = now - m_heardAt;
-        const double guard = quietGuard();
-        if (quietFor >= guard || m_quietProven) {
+        const double guard = std::max(quietGuard(), floorGuardMs);
+        const double quietFor = lookedAt - m_heardAt;
+        if (drained.empty() && (quietFor >= guard || m_quietProven)) {
+            // A quiet line may be a pause inside what is owed: the rest is still owed.
+            m_owed -= std::min(m_owed, m_drained);
             m_quietProven = true;
             return true;
         }
+        const double now = elapsedMs();
         m_purgeMs = now - startedAt;
-        const double left = startedAt + protocol::quietLimitFor(spacing()) - now;
-        if (left <= 0 || m_drained > std::size_t(protocol::kMostDrained))
+        // Bytes the device owes come at its own pace, however long that takes; past them, the
+        // line has a limit of time and of bytes.
+        const bool owing = m_drained < m_owed;
+        const double left = startedAt + protocol::kQuietLimit - now;
+        if (!owing && (left <= 0 || m_drained > m_owed + std::size_t(protocol::kMostDrained))) {
+            m_owed = 0;
             return false;
-        waitForInput(Deadline(m_now, (long long)std::ceil(std::min(guard - quietFor, left))));
+        }
+        const double wait = std::max(guard - (now - m_heardAt), 1.0);
+        waitForInput(Deadline(m_now, (long long)std::ceil(owing ? wait : std::min(wait, left))));
     }
 }
 
@@ -269,6 +279,13 @@ Bytes Link::takeWaiting() {
     return bytes;
 }
 
+Bytes Link::takeArrived() {
+    requireOpen();
+    throwIfStopped();
+    m_port->waitForInput(0);
+    return takeWaiting();
+}
+
 bool Link::answerEnded() {
     return answerEnded(quietGuard());
 }
@@ -278,6 +295,7 @@ bool Link::answerEnded(double guardMs) {
     const double quietFor = elapsedMs() - m_heardAt;
     const long long left = (long long)std::ceil(std::max(0.0, guardMs - quietFor));
     if (receive(1, Deadline(m_now, left)).empty()) {
+        m_owed = 0;
         m_inStep = true;
         m_quietProven = true;
         return true;

@@ -87,14 +87,18 @@ public:
     // sends. Throws LinkError on port failure only.
     Bytes read(int count);
     Bytes read(int count, int waitMs);
-    // Drains the input until the line has been quiet for quietGuard() since the last byte
-    // heard, showing the drained bytes to the tap as discarded. False when the line has not
-    // gone quiet within protocol::quietLimitFor(spacing()): the device sends without being
-    // asked. Bytes already written are never dropped: each write is a whole command that the
-    // device must see. drained() then tells how many bytes it took.
-    bool purge();
+    // Drains the input until the line has been quiet for quietGuard() (or `floorGuardMs`,
+    // when longer) since the last byte heard, showing the drained bytes to the tap as
+    // discarded. False when the line has not gone quiet within protocol::kQuietLimit of
+    // `sinceMs` (by default the purge's own start; a command passes its own start, so that
+    // all its drains share the limit) or has sent more than protocol::kMostDrained bytes:
+    // the device sends without being asked. Bytes the device owes (owe()) are taken at its
+    // own pace on top of both. Bytes already written are never dropped: each
+    // write is a whole command that the device must see. drained() then tells how many
+    // bytes it took.
+    bool purge(double floorGuardMs = 0, double sinceMs = -1);
     std::size_t drained() const { return m_drained; }
-    // How long the last purge went on, in ms.
+    // How long the last purge went on, in ms, counted from its `sinceMs`.
     double purgeMs() const { return m_purgeMs; }
     // After the last expected byte of an answer: true when no further byte arrives before
     // the line has been quiet for quietGuard(); the link is then in step. A byte that does
@@ -105,6 +109,16 @@ public:
     // The bytes the port holds, received and not read yet, without waiting or asking the
     // system (the tap sees them as received).
     Bytes takeWaiting();
+    // Every byte that has arrived by the moment of the call, the system's included, without
+    // waiting (the tap sees them as received): what it returns came before anything sent
+    // after it.
+    Bytes takeArrived();
+
+    // The device still owes `bytes` of an answer that was given up or interrupted: it sends
+    // them, at its own pace, before it answers anything else. A purge takes that many on top
+    // of what any line may send before it counts the line as talking unasked.
+    void owe(std::size_t bytes) { m_owed += bytes; }
+    std::size_t owed() const { return m_owed; }
 
     // The spacing of the bytes the line has shown lately, in ms: the longest of the latest
     // gaps between bytes that belonged together (one answer, one drain, or an answer and the
@@ -147,6 +161,7 @@ private:
     std::size_t m_nextGap = 0;
     std::size_t m_gapCount = 0; // gaps kept, up to their number
     std::size_t m_drained = 0;
+    std::size_t m_owed = 0; // bytes of answers given up that the device has not sent yet
     double m_purgeMs = 0;
     // The line was last found quiet (an answer's end, a drain) and nothing was written or
     // heard since: a drain then takes what is there and waits no more.

@@ -51,6 +51,10 @@ inline constexpr int kSendsPerByte = 6;
 // 16 ms of silence and 2 ms for the USB transfer and the wake-up nothing of an earlier
 // answer is still on its way. The guard is counted from the last byte heard, so after an
 // exchange that ended as expected most of it has passed already.
+// Quiet is judged as the line kept it, not as the program saw it: from the moment a byte was
+// found (no earlier than it came) to the moment taken just before the line was looked at
+// and found empty. A program that wakes late finds whatever came meanwhile, so time it was
+// not running never counts as silence; a byte found late only makes the quiet start later.
 //   - Before a command's first byte, the link drains its input until the line is quiet.
 //   - After the last expected byte of an answer (the probe's, the clock's, the image
 //     read's) the line must stay quiet for kQuietGuard as well: a byte that follows means
@@ -90,21 +94,22 @@ inline constexpr int kStepAttempts = 3;
 // instrument, or the rest of an earlier answer from a device that sends its bytes 30 ms
 // apart): either may put one byte on the line after the probe and then fall silent for
 // longer than the quiet guard. So the probe goes out kStepProbes times, each as soon as the
-// one before was answered: a device answers each after its turnaround, a talking line at its
-// own pace, and the gap between the two answers is learnt as the line's spacing, so that the
-// quiet after them outlasts that pace. A normal device pays one turnaround more.
+// one before was answered, and only on a line where nothing has arrived unasked: a device
+// answers each after its turnaround, a talking line at its own pace. Both answers came after
+// the first probe went out, so whatever gave them spaced them by less than the time from
+// that moment to the second answer; the line must then stay quiet for longer than that
+// (quietGuardFor it, pace known), which a talking line never does. The bound holds however
+// late the program woke: time it did not watch widens the bound and lengthens the quiet,
+// and never shortens it. A normal device pays one turnaround more.
 inline constexpr int kStepProbes = 2;
 
-// A line that does not go quiet within kQuietLimit belongs to a device that sends without
-// being asked: the longest answer (256 bytes, 0.27 s at 9600 baud) after the longest wait
-// for it (kFirstByteWait) has ended well before then. The command then fails unsent.
+// A line that does not go quiet within kQuietLimit of a command's start belongs to a device
+// that sends without being asked: the longest answer (256 bytes, 0.27 s at 9600 baud),
+// with a pause inside it of up to kByteGapWait, has ended well before then. The command
+// then fails unsent, within a second whatever the line's pace. (The rest of an answer from
+// a device much slower than the line, 256 bytes 30 ms apart, outlasts it too, and is
+// refused the same way: it is never taken for an answer.)
 inline constexpr int kQuietLimit = 600;
-// A device whose bytes come `spacing` ms apart needs longer for its longest answer: the
-// rest of an image read cut short is then drained whole, and only a line that talks longer
-// than any answer is refused.
-constexpr double quietLimitFor(double spacing) {
-    return kQuietLimit + 256.0 * spacing;
-}
 // No rest of an answer is longer than the longest answer and the step check's probes: a
 // drain that has taken more than kMostDrained bytes without the line going quiet is refused
 // at once, however its bytes were spaced (a flood that comes in bursts through a relay or a

@@ -31,7 +31,7 @@ private:
 ScriptedLine::ScriptedLine(const emulator::Options& options, const emulator::Memory& memory,
                            const LineTiming& timing)
     : m_options(options), m_device(m_options, memory), m_timing(timing),
-      m_origin(std::chrono::steady_clock::now()) {
+      m_origin(std::chrono::steady_clock::now()), m_busy(timing.busySeed) {
     if (m_timing.chatterMs)
         m_nextChatterMs = *m_timing.chatterMs;
 }
@@ -69,18 +69,26 @@ bool ScriptedLine::hasArrived() const {
     return !m_incoming.empty() && m_incoming.begin()->first <= m_nowMs;
 }
 
+void ScriptedLine::holdUp() {
+    if (m_timing.busyMs <= 0)
+        return;
+    m_nowMs += std::uniform_real_distribution<double>(0, m_timing.busyMs)(m_busy);
+    chatterUntil(m_nowMs);
+}
+
+// The wait ends at the first arrival or at its end, and the program runs again after being
+// held: bytes that came meanwhile are waiting too.
 bool ScriptedLine::waitForInput(int ms) {
     chatterUntil(m_nowMs);
-    if (hasArrived())
-        return true;
-    const double until = m_nowMs + std::max(ms, 0);
-    chatterUntil(until);
-    if (!m_incoming.empty() && m_incoming.begin()->first <= until) {
-        m_nowMs = m_incoming.begin()->first;
-        return true;
+    if (!hasArrived()) {
+        const double until = m_nowMs + std::max(ms, 0);
+        chatterUntil(until);
+        m_nowMs = !m_incoming.empty() && m_incoming.begin()->first <= until
+                      ? m_incoming.begin()->first
+                      : until;
     }
-    m_nowMs = until;
-    return false;
+    holdUp();
+    return hasArrived();
 }
 
 link::Bytes ScriptedLine::take(std::size_t max) {
@@ -90,13 +98,14 @@ link::Bytes ScriptedLine::take(std::size_t max) {
         bytes += m_incoming.begin()->second;
         m_incoming.erase(m_incoming.begin());
     }
+    holdUp();
     return bytes;
 }
 
 // Each byte reaches the device a byte time after the line is free; its answer follows the
 // turnaround, with the pauses the model asks for.
 void ScriptedLine::write(const link::Bytes& bytes) {
-    chatterUntil(m_nowMs);
+    holdUp();
     m_written += bytes;
     for (const char byte : bytes) {
         m_outgoingFreeMs = std::max(m_outgoingFreeMs, m_nowMs) + m_timing.byteMs;

@@ -4,7 +4,9 @@
 // protocol model answers every byte the link writes; its answers arrive when a line at 9600
 // baud would bring them (turnaround, the byte time, a spacing between bytes, another
 // sender's chatter), and the clock moves only while the link waits: straight to the next
-// byte's arrival or to the end of the wait. Seconds of line time take microseconds.
+// byte's arrival or to the end of the wait. Seconds of line time take microseconds. On a
+// busy computer the clock also moves while the program is held up, and whatever the line
+// brought meanwhile is found together at the next look.
 
 #include "device_model.h"
 #include "link/link.h"
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace programmer::test {
@@ -23,6 +26,10 @@ struct LineTiming {
     double turnaroundMs = 0;         // the device's pause before each answer
     double spacingMs = 0;            // the least time between two bytes the device sends
     std::optional<double> chatterMs; // another sender: one byte every so often, unasked
+    // A busy computer: the program is held up to busyMs at random (seeded) after each wait,
+    // after each read and before each write, while the line goes on.
+    double busyMs = 0;
+    unsigned busySeed = 1;
 };
 
 class ScriptedLine {
@@ -49,6 +56,8 @@ private:
     void queue(char byte, double readyMs);
     void chatterUntil(double ms);
     bool hasArrived() const;
+    // The program is held: the clock moves on by a random share of busyMs.
+    void holdUp();
 
     emulator::Options m_options;
     emulator::DeviceModel m_device;
@@ -61,6 +70,7 @@ private:
     unsigned char m_chatterByte = 0;
     std::multimap<double, char> m_incoming; // by arrival time, in order of sending
     std::string m_written;
+    std::minstd_rand m_busy;
 };
 
 } // namespace programmer::test

@@ -86,6 +86,10 @@ class TestLinkOnAClock : public QObject {
 private slots:
     void probe_data();
     void probe();
+    void talkerIsNeverTheDevice_data();
+    void talkerIsNeverTheDevice();
+    void healthyDeviceOnABusyComputer_data();
+    void healthyDeviceOnABusyComputer();
     void readAtTheDevicesPace_data();
     void readAtTheDevicesPace();
     void writeStaysInStep_data();
@@ -114,15 +118,15 @@ void TestLinkOnAClock::probe_data() {
     QTest::newRow("a device") << emulator::Options{} << LineTiming{} << 1 << "" << 16.0;
     QTest::newRow("silent: given up after the first byte's wait")
         << silent << LineTiming{} << 0 << "" << double(protocol::kFirstByteWait) + 1;
-    // The second answer's delay is taken for the line's pace: the quiet after it is longer.
-    QTest::newRow("answers 100 ms late") << late << LineTiming{} << 1 << "" << 350.0;
+    // Both delays are taken for the line's pace: the quiet after them outlasts them.
+    QTest::newRow("answers 100 ms late") << late << LineTiming{} << 1 << "" << 500.0;
     QTest::newRow("inside an earlier write: it echoes")
         << inside << LineTiming{} << 1 << "" << 16.0;
     QTest::newRow("bytes after each answer") << extra << LineTiming{} << -1 << "лишними" << 1000.0;
     QTest::newRow("another sender every 5 ms, no device")
         << silent << chatter5 << -1 << "без запроса" << 3000.0;
     QTest::newRow("another sender every 30 ms, no device")
-        << silent << chatter30 << -1 << "без запроса" << 10000.0;
+        << silent << chatter30 << -1 << "без запроса" << 1000.0;
 }
 
 // What the step check makes of a line, and how long it takes on the line's own clock.
@@ -141,6 +145,108 @@ void TestLinkOnAClock::probe() {
     QVERIFY2(device.line.nowMs() <= atMostMs, qPrintable(QString::number(device.line.nowMs())));
     if (answered == 1)
         QVERIFY(device.link->inStep());
+}
+
+void TestLinkOnAClock::talkerIsNeverTheDevice_data() {
+    QTest::addColumn<double>("paceMs");
+    QTest::addColumn<double>("busyMs");
+    for (const double pace : {3.0, 10.0, 30.0, 50.0, 100.0, 140.0, 200.0, 400.0})
+        for (const double busy : {0.0, 10.0, 40.0, 120.0})
+            QTest::addRow("a byte every %g ms, the program held up to %g ms", pace, busy)
+                << pace << busy;
+}
+
+// Another instrument on the line, no device: whatever its pace and however late the program
+// wakes, no command takes its bytes for an answer, and each is refused within a second of
+// line time. Each row tries many schedules of the program's hold-ups.
+void TestLinkOnAClock::talkerIsNeverTheDevice() {
+    QFETCH(double, paceMs);
+    QFETCH(double, busyMs);
+    emulator::Options silent;
+    silent.silent = true;
+    for (unsigned seed = 1; seed <= 25; ++seed) {
+        LineTiming timing;
+        timing.chatterMs = paceMs;
+        timing.busyMs = busyMs;
+        timing.busySeed = seed;
+        const QString where = QStringLiteral("seed %1").arg(seed);
+        {
+            Opened line(silent, {}, timing);
+            bool answered = false;
+            errorOf<TransferError>([&] { answered = link::probe(*line.link); });
+            QVERIFY2(!answered, qPrintable(where));
+            // Within a second on a computer as busy as the tests make it (two spinning
+            // processes per core hold a program up to some 40 ms); a program held up to
+            // 120 ms at every step takes longer to see a slow talker's third byte.
+            const double limitMs = busyMs <= 40 ? 1000 : 2000;
+            QVERIFY2(line.line.nowMs() <= limitMs,
+                     qPrintable(where + QStringLiteral(", %1 ms").arg(line.line.nowMs())));
+        }
+        {
+            Opened line(silent, {}, timing);
+            std::optional<ClockReading> clock;
+            errorOf<TransferError>([&] { clock = queryClock(*line.link); });
+            QVERIFY2(!clock, qPrintable(where));
+        }
+        {
+            Opened line(silent, {}, timing);
+            const QString error = errorOf<TransferError>([&] { readImage(*line.link); });
+            QVERIFY2(!error.isEmpty(), qPrintable(where));
+        }
+    }
+}
+
+void TestLinkOnAClock::healthyDeviceOnABusyComputer_data() {
+    QTest::addColumn<emulator::Options>("options");
+    QTest::addColumn<LineTiming>("timing");
+    QTest::addColumn<bool>("restOfARead"); // the rest of an image read cut short comes first
+    emulator::Options late, paused;
+    late.lateMs = 100;
+    paused.stallRead = std::pair<int, int>(128, 100);
+    LineTiming spaced;
+    spaced.spacingMs = 30;
+    QTest::newRow("a device") << emulator::Options{} << LineTiming{} << false;
+    QTest::newRow("after an answer cut short") << emulator::Options{} << LineTiming{} << true;
+    QTest::newRow("answers 100 ms late") << late << LineTiming{} << false;
+    QTest::newRow("a pause of 100 ms inside the read") << paused << LineTiming{} << false;
+    QTest::newRow("bytes 30 ms apart") << emulator::Options{} << spaced << false;
+}
+
+// A device that answers as it should is used whole however busy the computer: the same
+// answers as on a quiet one, only later.
+void TestLinkOnAClock::healthyDeviceOnABusyComputer() {
+    QFETCH(emulator::Options, options);
+    QFETCH(LineTiming, timing);
+    QFETCH(bool, restOfARead);
+    const emulator::Memory memory = pattern(7, 3);
+    const image::Image written = writtenImage();
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        timing.busyMs = 40;
+        timing.busySeed = seed;
+        const QString where = QStringLiteral("seed %1: ").arg(seed);
+        Opened device(withClock(options), memory, timing);
+        if (restOfARead) {
+            link::Bytes rest;
+            for (std::size_t k = 20; k < memory.size(); ++k)
+                rest += char(memory[k]);
+            device.line.send(rest, 0);
+        }
+        Link& link = *device.link;
+        QString error = errorOf<TransferError>([&] { QVERIFY(link::probe(link)); });
+        QVERIFY2(error.isEmpty(), qPrintable(where + error));
+        std::optional<ClockReading> clock;
+        error = errorOf<TransferError>([&] { clock = queryClock(link); });
+        QVERIFY2(error.isEmpty() && clock, qPrintable(where + error));
+        QCOMPARE(formatClockText(*clock), std::string("Пт 07:03:00"));
+        image::Image read{};
+        error = errorOf<TransferError>([&] { read = readImage(link); });
+        QVERIFY2(error.isEmpty(), qPrintable(where + error));
+        QCOMPARE(read, asImage(memory));
+        error = errorOf<TransferError>(
+            [&] { writeProven(link, written, ReadBack::WhenUnsteady); });
+        QVERIFY2(error.isEmpty(), qPrintable(where + error));
+        QCOMPARE(asImage(device.line.memory()), written);
+    }
 }
 
 void TestLinkOnAClock::readAtTheDevicesPace_data() {

@@ -8,6 +8,7 @@
 #include "pty_line.h"
 
 #include <csignal>
+#include <sched.h>
 #include <cstdio>
 #include <sys/prctl.h>
 
@@ -44,6 +45,17 @@ sigset_t installSignalHandlers() {
     return waitMask;
 }
 
+// A real device keeps its own time whatever the computer does: its answers, pauses and
+// chatter do not come later because the machine is busy. The emulator asks for real-time
+// scheduling (the lowest real-time priority, for a process that sleeps nearly always) where
+// the user may have it, so that a busy machine delays only the program under test; where it
+// may not, it runs as before.
+void keepTheDevicesOwnTime() {
+    sched_param lowest{};
+    lowest.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &lowest);
+}
+
 int refuse(const std::string& error) {
     std::fprintf(stderr, "device-emulator: %s\n", error.c_str());
     return 2;
@@ -59,6 +71,7 @@ int main(int argc, char** argv) {
         return 0;
     const sigset_t waitMask = installSignalHandlers();
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // precise pacing sleeps
+    keepTheDevicesOwnTime();
     prctl(PR_SET_PDEATHSIG, SIGTERM); // a crashed test or tool leaves no emulator behind
 
     // Every file is checked before the port is named: a bad one ends the emulator at once.
