@@ -383,4 +383,20 @@ async function checkCommands() {
     await status("Отключено");
     step(`a device that floods: connect "${flooded.text}", read "${refused.text}"`);
     device.stop();
+
+    // Another instrument on the line and no device, slow or fast: never "Подключено", and the
+    // answer within a second or so (the relay adds its own delays).
+    for (const period of ["30", "100"]) {
+        device = await startEmulator("--pace", "--silent", "--chatter", period);
+        await open();
+        const started = Date.now();
+        const talking = await connect();
+        const tookMs = Date.now() - started;
+        assert.notEqual(talking.text, "Подключено", `a ${period} ms talker passed for the device`);
+        assert.ok(tookMs < 2000, `a ${period} ms talker took ${tookMs} ms to refuse`);
+        await page.evaluate(`act.click("Disconnect")`);
+        await status("Отключено");
+        step(`another instrument every ${period} ms: connect "${talking.text}" in ${tookMs} ms`);
+        device.stop();
+    }
 }
