@@ -1,4 +1,5 @@
 #include "adapter.h"
+#include "json_lines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,10 @@ QString usbId(quint16 id) {
 
 QJsonValue usbIdJson(const std::optional<quint16>& id) {
     return id ? QJsonValue(usbId(*id)) : QJsonValue(QJsonValue::Null);
+}
+
+Json usbIdValue(const std::optional<quint16>& id) {
+    return id ? jsonText(usbId(*id)) : Json();
 }
 
 QString deviceNodeOf(const QString& path) {

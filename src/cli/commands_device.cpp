@@ -6,6 +6,7 @@
 #include "adapter.h"
 #include "compare.h"
 #include "interrupt.h"
+#include "json_lines.h"
 #include "progress.h"
 #include "recorder.h"
 #include "sources.h"
@@ -129,15 +130,14 @@ int clockGetCommand(Invocation& call) {
                              QString::fromStdString(link::invalidClockText(*clock)), port));
             const int result = valid ? kSuccess : kDeviceFailure;
             if (call.isSet(QStringLiteral("json"))) {
-                // Written by hand to keep the fields in the clock's own order.
-                const QString json =
-                    QStringLiteral("{\"weekday\":%1,\"hour\":%2,\"minute\":%3,\"second\":%4%5}\n")
-                        .arg(clock->weekday)
-                        .arg(clock->hour)
-                        .arg(clock->minute)
-                        .arg(clock->second)
-                        .arg(valid ? QString() : QStringLiteral(",\"valid\":false"));
-                return printOut(call.console, json.toUtf8(), result);
+                // The fields in the clock's own order.
+                Json json{{"weekday", clock->weekday},
+                          {"hour", clock->hour},
+                          {"minute", clock->minute},
+                          {"second", clock->second}};
+                if (!valid)
+                    json["valid"] = false;
+                return printOut(call.console, jsonLine(json), result);
             }
             const QString text = valid ? QString::fromStdString(link::formatClockText(*clock))
                                        : QStringLiteral("день недели %1, %2:%3:%4")

@@ -5,47 +5,21 @@
 #include "file/file_access.h"
 #include "file/native_path.h"
 
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "json_lines.h"
 
-#include <initializer_list>
-#include <utility>
+#include <QFileInfo>
 
 namespace programmer::cli {
 namespace {
 
-using Field = std::pair<const char*, QByteArray>;
-
-// One JSON value as text, escaped as QJsonDocument escapes it.
-QByteArray json(const QJsonValue& value) {
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
-QByteArray textOrNull(const QString& text) {
-    return json(text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text));
-}
-
-// A JSON object whose keys keep the order given (QJsonObject sorts them).
-QByteArray object(std::initializer_list<Field> fields) {
-    QByteArray text = "{";
-    for (const auto& [key, value] : fields) {
-        if (text.size() > 1)
-            text += ',';
-        text += json(QString::fromLatin1(key)) + ':' + value;
-    }
-    return text + '}';
-}
-
-QByteArray adapterJson(const std::optional<link::PortInfo>& adapter) {
+Json adapterJson(const std::optional<link::PortInfo>& adapter) {
     const link::PortInfo none;
     const link::PortInfo& port = adapter ? *adapter : none;
-    return object({{"description", textOrNull(port.description)},
-                   {"manufacturer", textOrNull(port.manufacturer)},
-                   {"serialNumber", textOrNull(port.serialNumber)},
-                   {"vendorId", json(usbIdJson(port.vendorId))},
-                   {"productId", json(usbIdJson(port.productId))}});
+    return {{"description", jsonTextOrNull(port.description)},
+            {"manufacturer", jsonTextOrNull(port.manufacturer)},
+            {"serialNumber", jsonTextOrNull(port.serialNumber)},
+            {"vendorId", usbIdValue(port.vendorId)},
+            {"productId", usbIdValue(port.productId)}};
 }
 
 } // namespace
@@ -62,19 +36,18 @@ QString logTime(const QDateTime& time) {
 }
 
 QByteArray recordLine(const DeviceRecord& record) {
-    return object({{"time", json(logTime(record.time))},
-                   {"port", json(record.port)},
-                   {"adapter", adapterJson(record.adapter)},
-                   {"source", json(record.source)},
-                   {"sha256", json(record.sha256)},
-                   {"outcome", json(record.outcome)},
-                   {"message", textOrNull(record.message)},
-                   {"resent", QByteArray::number(record.resent)},
-                   {"ms", QByteArray::number(record.ms)},
-                   {"backup", textOrNull(record.backup)},
-                   {"version", json(record.version)},
-                   {"host", json(record.host)}}) +
-           '\n';
+    return jsonLine({{"time", jsonText(logTime(record.time))},
+                     {"port", jsonText(record.port)},
+                     {"adapter", adapterJson(record.adapter)},
+                     {"source", jsonText(record.source)},
+                     {"sha256", jsonText(record.sha256)},
+                     {"outcome", jsonText(record.outcome)},
+                     {"message", jsonTextOrNull(record.message)},
+                     {"resent", record.resent},
+                     {"ms", record.ms},
+                     {"backup", jsonTextOrNull(record.backup)},
+                     {"version", jsonText(record.version)},
+                     {"host", jsonText(record.host)}});
 }
 
 QString DeviceLog::open(const QString& path) {

@@ -1,8 +1,7 @@
 #include "records_output.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "json_lines.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -58,32 +57,30 @@ QString csvCell(QString cell) {
 }
 
 // The fields that the JSON lines and the CSV give, in their order.
-QList<std::pair<QString, QJsonValue>> fieldsOf(const records::Record& record) {
-    auto text = [](const QString& value) {
-        return value.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
-    };
-    return {{QStringLiteral("id"), record.id},
-            {QStringLiteral("time"), utcTime(record.time)},
-            {QStringLiteral("station"), record.host},
-            {QStringLiteral("process"), record.process},
-            {QStringLiteral("adapter"), text(record.adapter)},
-            {QStringLiteral("port"), record.port},
-            {QStringLiteral("source"), record.source},
-            {QStringLiteral("sha256"), record.sha256},
-            {QStringLiteral("outcome"), record.outcome},
-            {QStringLiteral("message"), text(record.message)},
-            {QStringLiteral("resent"), record.resent},
-            {QStringLiteral("ms"), record.ms},
-            {QStringLiteral("clockSet"), text(utcTime(record.clockSet))},
-            {QStringLiteral("backup"), text(record.backup)},
-            {QStringLiteral("previousSha256"), text(record.previousSha256)},
-            {QStringLiteral("version"), text(record.version)}};
+Json fieldsOf(const records::Record& record) {
+    return {{"id", jsonText(record.id)},
+            {"time", jsonText(utcTime(record.time))},
+            {"station", jsonText(record.host)},
+            {"process", record.process},
+            {"adapter", jsonTextOrNull(record.adapter)},
+            {"port", jsonText(record.port)},
+            {"source", jsonText(record.source)},
+            {"sha256", jsonText(record.sha256)},
+            {"outcome", jsonText(record.outcome)},
+            {"message", jsonTextOrNull(record.message)},
+            {"resent", record.resent},
+            {"ms", record.ms},
+            {"clockSet", jsonTextOrNull(utcTime(record.clockSet))},
+            {"backup", jsonTextOrNull(record.backup)},
+            {"previousSha256", jsonTextOrNull(record.previousSha256)},
+            {"version", jsonTextOrNull(record.version)}};
 }
 
-// A JSON value as text.
-QByteArray json(const QJsonValue& value) {
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
+// A field as a CSV cell shows it: a text as it is, a number in digits, null empty.
+QString cellText(const Json& value) {
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return value.is_null() ? QString() : QString::fromStdString(value.dump());
 }
 
 } // namespace
@@ -107,29 +104,22 @@ QByteArray recordsTable(const QList<records::Record>& records) {
 
 QByteArray recordsJsonLines(const QList<records::Record>& records) {
     QByteArray text;
-    for (const records::Record& record : records) {
-        // QJsonObject sorts its keys; the line keeps them in the order above.
-        QByteArray line = "{";
-        for (const auto& [key, value] : fieldsOf(record)) {
-            if (line.size() > 1)
-                line += ',';
-            line += json(key) + ':' + json(value);
-        }
-        text += line + "}\n";
-    }
+    for (const records::Record& record : records)
+        text += jsonLine(fieldsOf(record));
     return text;
 }
 
 QByteArray recordsCsv(const QList<records::Record>& records) {
     QStringList head;
-    for (const auto& field : fieldsOf({}))
-        head << field.first;
+    const Json names = fieldsOf({});
+    for (const auto& field : names.items())
+        head << QString::fromStdString(field.key());
     QString text = head.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const records::Record& record : records) {
         QStringList cells;
-        for (const auto& [key, value] : fieldsOf(record))
-            cells << csvCell(value.isDouble() ? QString::number(value.toInteger())
-                                              : value.toString());
+        const Json fields = fieldsOf(record);
+        for (const auto& field : fields.items())
+            cells << csvCell(cellText(field.value()));
         text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return text.toUtf8();

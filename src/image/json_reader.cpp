@@ -1,340 +1,290 @@
 #include "image/json_reader.h"
 
-#include <algorithm>
-#include <clocale>
-#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
 
 namespace programmer::image {
 namespace {
 
-// Nesting beyond this is no settings file; the limit keeps the reader's stack small.
-constexpr int kDeepest = 64;
+// Numbers are read as long double, so that a number beyond a double's range (1e999) is
+// still a number, which the settings then refuse by its value as written.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, long double>;
 
-struct Stop {}; // unwinds the reader to its caller once the fault is recorded
+// Nesting beyond this is no settings file (the top object counts as the first level).
+constexpr int kDeepest = 65;
 
-class Reader {
+// The members of the top object as nlohmann-json reads them, each value with its compact
+// written form for messages; deeper values only in that form.
+class MemberSax : public nlohmann::json_sax<Json> {
 public:
-    explicit Reader(std::string_view text) : m_text(text) {}
+    std::vector<JsonMember> members;
+    bool isObject = false;
+    bool tooDeep = false;
+    // Where nlohmann-json stopped, and why, in its own words.
+    std::size_t errorPosition = 0;
+    std::string errorToken;
+    std::string errorText;
 
-    JsonObjectRead read() {
-        JsonObjectRead result;
-        try {
-            if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
-                m_at = 3;
-            skipSpace();
-            if (peek() == '{') {
-                result.isObject = true;
-                object(&result.members);
-            } else {
-                std::string ignored;
-                value(nullptr, ignored, 0);
-            }
-            skipSpace();
-            if (m_at < m_text.size())
-                fail(m_at, "после значения идёт лишний текст");
-        } catch (const Stop&) {
-            result.isObject = false;
-            result.members.clear();
-            result.fault = m_fault;
+    bool null() override { return scalar(JsonKind::Other, 0, {}, "null"); }
+    bool boolean(bool value) override {
+        return scalar(JsonKind::Bool, value ? 1 : 0, {}, value ? "true" : "false");
+    }
+    bool number_integer(number_integer_t value) override {
+        return scalar(JsonKind::Number, double(value), {}, std::to_string(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        return scalar(JsonKind::Number, double(value), {}, std::to_string(value));
+    }
+    bool number_float(number_float_t value, const string_t& written) override {
+        return scalar(JsonKind::Number, double(value), {}, written);
+    }
+    bool string(string_t& value) override {
+        return scalar(JsonKind::String, 0, value, Json(value).dump());
+    }
+    bool binary(binary_t&) override { return false; } // JSON text holds none
+    bool start_object(std::size_t) override { return open('{'); }
+    bool end_object() override { return close('}'); }
+    bool start_array(std::size_t) override { return open('['); }
+    bool end_array() override { return close(']'); }
+    bool key(string_t& name) override {
+        if (m_depth == 1) {
+            members.push_back({});
+            members.back().name = name;
+            return true;
         }
-        return result;
+        separate();
+        m_written += Json(name).dump() + ':';
+        m_afterKey = true;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
+        errorPosition = position;
+        errorToken = token;
+        errorText = error.what();
+        return false;
     }
 
 private:
-    [[noreturn]] void fail(std::size_t at, std::string reason) {
-        JsonFault fault{1, 1, std::move(reason)};
-        for (std::size_t i = 0; i < at && i < m_text.size(); ++i) {
-            if (m_text[i] == '\n') {
-                ++fault.line;
-                fault.column = 1;
-            } else if ((static_cast<unsigned char>(m_text[i]) & 0xC0) != 0x80) {
-                ++fault.column;
-            }
-        }
-        m_fault = fault;
-        throw Stop{};
+    // A comma before each item of a deeper array or object but the first.
+    void separate() {
+        if (!m_afterKey && !m_written.empty() && m_written.back() != '[' &&
+            m_written.back() != '{' && m_depth > 1)
+            m_written += ',';
+        m_afterKey = false;
     }
-
-    char peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
-    bool atEnd() const { return m_at >= m_text.size(); }
-
-    void skipSpace() {
-        while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
-            ++m_at;
-    }
-
-    void expect(char c, const char* reason) {
-        skipSpace();
-        if (peek() != c)
-            fail(m_at, atEnd() ? "текст оборвался" : reason);
-        ++m_at;
-    }
-
-    // The members of an object into `members` (the top level) or only into `written`.
-    void object(std::vector<JsonMember>* members, std::string* written = nullptr, int depth = 0) {
-        if (depth > kDeepest)
-            fail(m_at, "слишком глубокая вложенность");
-        expect('{', "ожидается «{»");
-        if (written)
-            *written += '{';
-        skipSpace();
-        if (peek() == '}') {
-            ++m_at;
-            if (written)
-                *written += '}';
-            return;
+    bool scalar(JsonKind kind, double number, const std::string& text, const std::string& written) {
+        if (m_depth == 1 && !members.empty()) {
+            JsonMember& member = members.back();
+            member.kind = kind;
+            member.number = number;
+            member.text = text;
+            member.written = written;
+            return true;
         }
-        while (true) {
-            skipSpace();
-            if (peek() != '"')
-                fail(m_at, atEnd() ? "текст оборвался" : "ожидается имя в кавычках");
-            JsonMember member;
-            std::string nameWritten;
-            member.name = string(nameWritten);
-            expect(':', "ожидается «:» после имени");
-            std::string valueWritten;
-            value(&member, valueWritten, depth + 1);
-            if (written)
-                *written += nameWritten + ':' + valueWritten;
-            if (members) {
-                member.written = std::move(valueWritten);
-                members->push_back(std::move(member));
-            }
-            skipSpace();
-            if (peek() == ',') {
-                ++m_at;
-                if (written)
-                    *written += ',';
-                continue;
-            }
-            expect('}', "ожидается «,» или «}»");
-            if (written)
-                *written += '}';
-            return;
-        }
+        separate();
+        m_written += written;
+        return true;
     }
-
-    void array(std::string& written, int depth) {
-        if (depth > kDeepest)
-            fail(m_at, "слишком глубокая вложенность");
-        ++m_at; // '['
-        written += '[';
-        skipSpace();
-        if (peek() == ']') {
-            ++m_at;
-            written += ']';
-            return;
-        }
-        while (true) {
-            value(nullptr, written, depth + 1);
-            skipSpace();
-            if (peek() == ',') {
-                ++m_at;
-                written += ',';
-                continue;
-            }
-            expect(']', "ожидается «,» или «]»");
-            written += ']';
-            return;
-        }
-    }
-
-    // One value; its kind and content go into `member` when there is one.
-    void value(JsonMember* member, std::string& written, int depth) {
-        skipSpace();
-        JsonMember ignored;
-        JsonMember& into = member ? *member : ignored;
-        const char c = peek();
-        if (c == '"') {
-            into.kind = JsonKind::String;
-            into.text = string(written);
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
-            into.kind = JsonKind::Number;
-            into.number = number(written);
-        } else if (c == '{') {
-            object(nullptr, &written, depth);
-        } else if (c == '[') {
-            array(written, depth);
-        } else if (word("true", written)) {
-            into.kind = JsonKind::Bool;
-            into.number = 1;
-        } else if (word("false", written)) {
-            into.kind = JsonKind::Bool;
-        } else if (!word("null", written)) {
-            fail(m_at, atEnd() ? "текст оборвался" : "ожидается значение");
-        }
-    }
-
-    bool word(std::string_view text, std::string& written) {
-        if (m_text.substr(m_at, text.size()) != text)
+    bool open(char bracket) {
+        if (++m_depth > kDeepest) {
+            tooDeep = true;
             return false;
-        m_at += text.size();
-        written += text;
+        }
+        if (m_depth == 1) {
+            isObject = bracket == '{';
+            return true;
+        }
+        if (m_depth == 2)
+            m_written.clear();
+        else
+            separate();
+        m_written += bracket;
+        return true;
+    }
+    bool close(char bracket) {
+        --m_depth;
+        if (m_depth == 0)
+            return true;
+        m_written += bracket;
+        m_afterKey = false;
+        if (m_depth == 1 && !members.empty()) {
+            members.back().kind = JsonKind::Other;
+            members.back().written = m_written;
+        }
         return true;
     }
 
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-    double number(std::string& written) {
-        const std::size_t start = m_at;
-        const auto digits = [this] {
-            const std::size_t from = m_at;
-            while (isDigit(peek()))
-                ++m_at;
-            return m_at > from;
-        };
-        if (peek() == '-')
-            ++m_at;
-        if (peek() == '0')
-            ++m_at;
-        else if (!digits())
-            fail(m_at, "неверное число");
-        if (peek() == '.') {
-            ++m_at;
-            if (!digits())
-                fail(m_at, "неверное число");
-        }
-        if (peek() == 'e' || peek() == 'E') {
-            ++m_at;
-            if (peek() == '+' || peek() == '-')
-                ++m_at;
-            if (!digits())
-                fail(m_at, "неверное число");
-        }
-        std::string literal(m_text.substr(start, m_at - start));
-        written += literal;
-        // strtod reads the decimal point of the program's locale, which may be a comma.
-        std::replace(literal.begin(), literal.end(), '.', *std::localeconv()->decimal_point);
-        const double result = std::strtod(literal.c_str(), nullptr); // ±infinity beyond range
-        return result;
-    }
-
-    unsigned hex4() {
-        unsigned code = 0;
-        for (int i = 0; i < 4; ++i, ++m_at) {
-            const char c = peek();
-            code <<= 4;
-            if (isDigit(c))
-                code |= unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                code |= unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                code |= unsigned(c - 'A' + 10);
-            else
-                fail(m_at, "неверная escape-последовательность \\u");
-        }
-        return code;
-    }
-
-    static void appendUtf8(std::string& out, unsigned code) {
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-
-    // The length of the UTF-8 character at m_at, 0 when the bytes there are not one.
-    std::size_t utf8Length() const {
-        const auto byte = [this](std::size_t i) {
-            return m_at + i < m_text.size() ? static_cast<unsigned char>(m_text[m_at + i]) : 0u;
-        };
-        const unsigned lead = byte(0);
-        std::size_t length = 0;
-        unsigned code = 0;
-        if (lead < 0x80)
-            return 1;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2, code = lead & 0x1F;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            length = 3, code = lead & 0x0F;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            length = 4, code = lead & 0x07;
-        else
-            return 0;
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((byte(i) & 0xC0) != 0x80)
-                return 0;
-            code = (code << 6) | (byte(i) & 0x3F);
-        }
-        const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return 0;
-        return length;
-    }
-
-    // A string literal; its text decoded, the literal itself appended to `written`.
-    std::string string(std::string& written) {
-        const std::size_t start = m_at++;
-        std::string text;
-        while (true) {
-            if (atEnd())
-                fail(start, "строка не закрыта кавычкой");
-            const char c = peek();
-            if (c == '"') {
-                ++m_at;
-                break;
-            }
-            if (static_cast<unsigned char>(c) < 0x20)
-                fail(m_at, "управляющий символ внутри строки");
-            if (c != '\\') {
-                const std::size_t length = utf8Length();
-                if (length == 0)
-                    fail(m_at, "байты не в кодировке UTF-8");
-                text += m_text.substr(m_at, length);
-                m_at += length;
-                continue;
-            }
-            ++m_at;
-            const char escaped = peek();
-            static constexpr std::string_view kFrom = "\"\\/bfnrt";
-            static constexpr std::string_view kTo = "\"\\/\b\f\n\r\t";
-            if (const std::size_t simple = kFrom.find(escaped);
-                escaped != '\0' && simple != std::string_view::npos) {
-                text += kTo[simple];
-                ++m_at;
-                continue;
-            }
-            if (escaped != 'u')
-                fail(m_at - 1, "неверная escape-последовательность");
-            ++m_at;
-            unsigned code = hex4();
-            if (code >= 0xDC00 && code <= 0xDFFF)
-                fail(m_at - 6, "одиночная половина суррогатной пары");
-            if (code >= 0xD800 && code <= 0xDBFF) {
-                if (m_text.substr(m_at, 2) != "\\u")
-                    fail(m_at - 6, "одиночная половина суррогатной пары");
-                m_at += 2;
-                const unsigned low = hex4();
-                if (low < 0xDC00 || low > 0xDFFF)
-                    fail(m_at - 12, "одиночная половина суррогатной пары");
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            }
-            appendUtf8(text, code);
-        }
-        written += m_text.substr(start, m_at - start);
-        return text;
-    }
-
-    std::string_view m_text;
-    std::size_t m_at = 0;
-    std::optional<JsonFault> m_fault;
+    int m_depth = 0;
+    std::string m_written; // the value of the current member, when deeper than a scalar
+    bool m_afterKey = false;
 };
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The length of the UTF-8 character at `at`, 0 when the bytes there are not one.
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
+    };
+    const unsigned lead = byte(0);
+    std::size_t length = 0;
+    unsigned code = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07;
+    else
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// The start of the escape "\uXXXX" that holds the high half of a surrogate pair, at or
+// before `from`.
+std::size_t highSurrogateBefore(std::string_view text, std::size_t from) {
+    for (std::size_t at = std::min(from, text.size()); at-- > 0;) {
+        if (text.substr(at, 2) == "\\u" && at + 3 < text.size() &&
+            (text[at + 2] == 'd' || text[at + 2] == 'D') &&
+            std::string_view("89abAB").find(text[at + 3]) != std::string_view::npos)
+            return at;
+    }
+    return from;
+}
+
+// Where a fault lies (a byte offset) and its reason in the operator's words, from what
+// nlohmann-json said: the start of the token it did not expect, or the character at fault.
+struct Located {
+    std::size_t at;
+    const char* reason;
+};
+
+Located locate(std::string_view text, const MemberSax& sax) {
+    const std::string& what = sax.errorText;
+    const std::size_t last = sax.errorPosition > 0 ? sax.errorPosition - 1 : 0; // last read
+    const std::size_t tokenStart =
+        sax.errorPosition >= sax.errorToken.size() ? sax.errorPosition - sax.errorToken.size() : 0;
+    if (contains(what, "unexpected end of input") || contains(what, "missing closing quote")) {
+        if (contains(what, "missing closing quote"))
+            return {text.rfind('"', tokenStart), "строка не закрыта кавычкой"};
+        return {text.size(), "текст оборвался"};
+    }
+    if (contains(what, "ill-formed UTF-8")) {
+        std::size_t at = tokenStart + 1; // past the opening quote
+        while (at < text.size() && utf8Length(text, at) != 0)
+            at += utf8Length(text, at);
+        return {at, "байты не в кодировке UTF-8"};
+    }
+    if (contains(what, "control character"))
+        return {last, "управляющий символ внутри строки"};
+    if (contains(what, "forbidden character after backslash"))
+        return {last > 0 ? last - 1 : 0, "неверная escape-последовательность"};
+    if (contains(what, "must be followed by 4 hex digits"))
+        return {last, "неверная escape-последовательность \\u"};
+    if (contains(what, "surrogate U+DC00..U+DFFF must follow"))
+        return {last >= 5 ? last - 5 : 0, "одиночная половина суррогатной пары"};
+    if (contains(what, "surrogate"))
+        return {highSurrogateBefore(text, last), "одиночная половина суррогатной пары"};
+    if (contains(what, "invalid number"))
+        return {last, "неверное число"};
+    if (contains(what, "invalid literal")) {
+        std::size_t at = last;
+        while (at > 0 && isLetter(text[at - 1]))
+            --at;
+        return {at, "ожидается значение"};
+    }
+    // An unexpected token: a structural character is one byte; a number, a string or a literal
+    // is the token nlohmann-json shows.
+    const bool structural = contains(what, "unexpected '");
+    const std::size_t at = structural ? last : tokenStart;
+    if (contains(what, "expected end of input"))
+        return {at, "после значения идёт лишний текст"};
+    if (contains(what, "object key"))
+        return {at, "ожидается имя в кавычках"};
+    if (contains(what, "object separator"))
+        return {at, "ожидается «:» после имени"};
+    if (contains(what, "while parsing object"))
+        return {at, "ожидается «,» или «}»"};
+    if (contains(what, "while parsing array"))
+        return {at, "ожидается «,» или «]»"};
+    return {at, "ожидается значение"};
+}
+
+// The opening bracket that goes deeper than kDeepest, in text that is valid JSON up to it.
+std::size_t tooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kDeepest)
+                return at;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+// Line and column (from 1, in characters) of a byte offset.
+JsonFault faultAt(std::string_view text, std::size_t at, const char* reason) {
+    JsonFault fault{1, 1, reason};
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++fault.line;
+            fault.column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++fault.column;
+        }
+    }
+    return fault;
+}
 
 } // namespace
 
 JsonObjectRead readJsonObject(std::string_view text) {
-    return Reader(text).read();
+    MemberSax sax;
+    JsonObjectRead result;
+    if (Json::sax_parse(text.begin(), text.end(), &sax)) {
+        result.isObject = sax.isObject;
+        if (sax.isObject)
+            result.members = std::move(sax.members);
+        return result;
+    }
+    if (sax.tooDeep) {
+        result.fault = faultAt(text, tooDeepAt(text), "слишком глубокая вложенность");
+        return result;
+    }
+    const Located located = locate(text, sax);
+    result.fault = faultAt(text, located.at, located.reason);
+    return result;
 }
 
 } // namespace programmer::image

@@ -108,6 +108,18 @@ private slots:
         QTest::newRow("nested a thousand deep")
             << "{\"R_4ns\": " + QByteArray(1000, '[') + QByteArray(1000, ']') + "}"
             << notJson(1, 75, "слишком глубокая вложенность");
+        QTest::newRow("a word cut short") << QByteArray(R"({"R_4ns": tru})")
+                                          << notJson(1, 11, "ожидается значение");
+        QTest::newRow("a short \\u escape")
+            << QByteArray(R"({"P2_l_h": "\u12G4"})")
+            << notJson(1, 17, "неверная escape-последовательность \\u");
+        QTest::newRow("a lone low surrogate") << QByteArray(R"({"P2_l_h": "x\udc00"})")
+                                              << notJson(1, 14, "одиночная половина суррогатной пары");
+        QTest::newRow("a high surrogate before a letter")
+            << QByteArray(R"({"P2_l_h": "\ud800\u0041"})")
+            << notJson(1, 13, "одиночная половина суррогатной пары");
+        QTest::newRow("an array not closed") << QByteArray(R"({"R_4ns": [1 2]})")
+                                             << notJson(1, 14, "ожидается «,» или «]»");
         QTest::newRow("an array") << QByteArray("[1, 2]")
                                   << "ожидается JSON-объект вида {\"имя элемента\": значение}";
         QTest::newRow("null") << QByteArray("null")
