@@ -83,6 +83,11 @@ cli() {
     local expected=$1 status=0
     shift
     wine_run "$cli" "$@" >"$work/out" 2>"$work/err" || status=$?
+    # A program that Wine ended before it started (no output at all, as above) runs again.
+    if [ "$status" != "$expected" ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]; then
+        status=0
+        wine_run "$cli" "$@" >"$work/out" 2>"$work/err" || status=$?
+    fi
     if [ "$status" != "$expected" ]; then
         fail "programmer-cli.exe $* exited with $status, not $expected: $(cat "$work/err")"
         return 1

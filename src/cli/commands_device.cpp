@@ -39,6 +39,13 @@ bool singlePort(const Invocation& call, QString& port, int& code) {
     return true;
 }
 
+// The session of a command whose --json gives one line per port (probe, write, verify).
+SessionOptions deviceSession(const Invocation& call) {
+    SessionOptions session = call.session();
+    session.json = call.isSet(QStringLiteral("json"));
+    return session;
+}
+
 // The image of the device, with a progress bar.
 image::Image readWithProgress(link::SerialLink& link, ProgressBars& bars, int index) {
     bars.start(index, QStringLiteral("чтение"), kImageBytes);
@@ -46,13 +53,19 @@ image::Image readWithProgress(link::SerialLink& link, ProgressBars& bars, int in
 }
 
 // Reports the bytes in which the device differs from `expected`, on stdout with the port's
-// name; returns kDifferences when there are any.
+// name (on stderr with --json, whose stdout holds the JSON lines alone); returns
+// kDifferences when there are any.
 int compareDevice(Console& console, const QString& port, const image::Image& expected,
-                  const image::Image& device, QString& outcome) {
+                  const image::Image& device, QString& outcome, bool json) {
     const QStringList lines = byteDifferences(expected, device, QStringLiteral("ожидается"),
                                               QStringLiteral("в устройстве"));
-    for (const QString& line : lines)
-        console.out(QStringLiteral("%1: %2").arg(port, line));
+    for (const QString& line : lines) {
+        const QString text = QStringLiteral("%1: %2").arg(port, line);
+        if (json)
+            console.error(text);
+        else
+            console.out(text);
+    }
     if (lines.isEmpty())
         return kSuccess;
     outcome = QStringLiteral("различается в %1 байт(ах)").arg(lines.size());
@@ -95,7 +108,7 @@ int probeCommand(Invocation& call) {
     int code = kSuccess;
     if (!singlePort(call, port, code))
         return code;
-    return runOnPorts(call.console, {port}, call.session(),
+    return runOnPorts(call.console, {port}, deviceSession(call),
                       [&](link::SerialLink& link, int, QString& outcome) -> int {
                           if (link::probe(link)) {
                               outcome = QStringLiteral("устройство ответило");
@@ -230,7 +243,7 @@ int writeCommand(Invocation& call) {
         return kBadInput;
     ProgressBars bars(call.console, ports, !call.isSet(QStringLiteral("quiet")));
     const int code = runOnPorts(
-        call.console, ports, call.session(),
+        call.console, ports, deviceSession(call),
         recorder.around(
             ports, [&](link::SerialLink& link, int index, QString& outcome, DeviceRun& run) -> int {
                 bars.start(index, QStringLiteral("запись"), kImageBytes);
@@ -243,8 +256,9 @@ int writeCommand(Invocation& call) {
                     // the write failed to take.
                     call.console.error(
                         QStringLiteral("%1: %2").arg(link.portPath(), link::messageOf(error)));
-                    const int code =
-                        compareDevice(call.console, ports[index], image, error.device(), outcome);
+                    const int code = compareDevice(call.console, ports[index], image,
+                                                   error.device(), outcome,
+                                                   call.isSet(QStringLiteral("json")));
                     if (readBack == link::ReadBack::Always)
                         return code;
                     outcome = link::messageOf(error);
@@ -268,11 +282,12 @@ int verifyCommand(Invocation& call) {
     if (!source.image)
         return source.code;
     ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
-    return runOnPorts(call.console, {port}, call.session(),
+    return runOnPorts(call.console, {port}, deviceSession(call),
                       [&](link::SerialLink& link, int index, QString& outcome) -> int {
                           const image::Image device = readWithProgress(link, bars, index);
                           outcome = QStringLiteral("совпадает");
-                          return compareDevice(call.console, port, *source.image, device, outcome);
+                          return compareDevice(call.console, port, *source.image, device,
+                                               outcome, call.isSet(QStringLiteral("json")));
                       });
 }
 

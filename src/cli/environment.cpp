@@ -42,7 +42,21 @@ bool Console::outBytes(const QByteArray& bytes) {
     return m_outOk;
 }
 
+namespace {
+thread_local QStringList* t_captured = nullptr;
+} // namespace
+
+Console::Capture::Capture(QStringList& messages) : m_outer(t_captured) {
+    t_captured = &messages;
+}
+
+Console::Capture::~Capture() {
+    t_captured = m_outer;
+}
+
 void Console::error(const QString& message) {
+    if (t_captured)
+        t_captured->append(message);
     const std::lock_guard lock(m_mutex);
     endOpenLine();
     m_env.writeErr(QByteArrayLiteral("programmer-cli: ") + message.toUtf8() + '\n');

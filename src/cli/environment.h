@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <mutex>
@@ -51,6 +52,19 @@ public:
     Environment& env() { return m_env; }
     // False once a write to stdout failed.
     bool outOk() const { return m_outOk; }
+
+    // While one lives, the messages that error() gives on its thread are also kept in
+    // `messages` (the work on one port, whose --json line names its failure).
+    class Capture {
+    public:
+        explicit Capture(QStringList& messages);
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+    private:
+        QStringList* m_outer;
+    };
 
 private:
     Environment& m_env;

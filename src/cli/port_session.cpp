@@ -1,6 +1,7 @@
 #include "port_session.h"
 
 #include "interrupt.h"
+#include "json_lines.h"
 
 #include "link/ports.h"
 #include "link/trace_file.h"
@@ -19,6 +20,7 @@ struct PortResult {
     int code = kSuccess;
     QString outcome;
     bool stopped = false; // the port or the device failed; stderr has told why
+    QStringList messages; // what stderr said of this port
 };
 
 PortResult runOne(Console& console, const QString& port, int index, const QStringList& named,
@@ -37,22 +39,24 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
     link.setTap(trace.get());
     link.setStopFlag(&interrupt::stopFlag());
     PortResult result;
+    const Console::Capture capture(result.messages);
     try {
         link.open();
         result.code = work(link, index, result.outcome);
     } catch (const link::LinkError& error) {
         console.error(link::messageOf(error));
-        if (error.kind() == link::LinkError::Kind::Interrupted)
-            result = {interrupt::exitStatus(), QStringLiteral("прервано"), true};
-        else
-            result = {kDeviceFailure,
-                      error.kind() == link::LinkError::Kind::Disconnected
-                          ? QStringLiteral("устройство отключено")
-                          : QStringLiteral("ошибка порта"),
-                      true};
+        const bool interrupted = error.kind() == link::LinkError::Kind::Interrupted;
+        result.code = interrupted ? interrupt::exitStatus() : kDeviceFailure;
+        result.outcome = interrupted ? QStringLiteral("прервано")
+                         : error.kind() == link::LinkError::Kind::Disconnected
+                             ? QStringLiteral("устройство отключено")
+                             : QStringLiteral("ошибка порта");
+        result.stopped = true;
     } catch (const link::TransferError& error) {
         console.error(QStringLiteral("%1: %2").arg(link.portPath(), link::messageOf(error)));
-        result = {kDeviceFailure, QStringLiteral("обмен прерван"), true};
+        result.code = kDeviceFailure;
+        result.outcome = QStringLiteral("обмен прерван");
+        result.stopped = true;
     }
     link.close();
     link.setTap(nullptr);
@@ -62,6 +66,20 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
 }
 
 } // namespace
+
+QByteArray portResultJson(const QString& port, int code, const QString& text,
+                          const QStringList& messages) {
+    const char* outcome = code == kSuccess         ? "ok"
+                          : code == kDifferences   ? "different"
+                          : code == kDeviceFailure ? "failed"
+                          : code == kBadInput      ? "bad-input"
+                                                   : "interrupted";
+    return jsonLine({{"port", jsonText(port)},
+                     {"outcome", outcome},
+                     {"exit", code},
+                     {"text", jsonTextOrNull(text)},
+                     {"message", jsonTextOrNull(messages.join(QLatin1Char('\n')))}});
+}
 
 QStringList commandPorts(const QStringList& args, const QStringList& ports) {
     const QString prefix = QStringLiteral("port:");
@@ -92,9 +110,14 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
         // One port: the command's own answer, and the outcome line of a command that has
         // one; a port or device failure is told on stderr alone.
         results[0] = runOne(console, ports[0], 0, named, options, work);
-        if (!options.quiet && !results[0].stopped && !results[0].outcome.isEmpty())
-            console.out(QStringLiteral("%1: %2").arg(ports[0], results[0].outcome));
-        return results[0].code;
+        const PortResult& result = results[0];
+        if (options.json)
+            console.outBytes(portResultJson(ports[0], result.code,
+                                            result.stopped ? QString() : result.outcome,
+                                            result.messages));
+        else if (!options.quiet && !result.stopped && !result.outcome.isEmpty())
+            console.out(QStringLiteral("%1: %2").arg(ports[0], result.outcome));
+        return result.code;
     }
     // QThreads, not bare threads: the serial port's notifiers need a thread Qt knows.
     std::vector<std::unique_ptr<QThread>> threads;
@@ -108,10 +131,15 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
         thread->wait();
     int worst = kSuccess;
     for (int i = 0; i < count; ++i) {
+        const PortResult& result = results[std::size_t(i)];
         // --quiet leaves nothing but the errors, which runOne has told.
-        if (!options.quiet)
-            console.out(QStringLiteral("%1: %2").arg(ports[i], results[std::size_t(i)].outcome));
-        worst = std::max(worst, results[std::size_t(i)].code);
+        if (options.json)
+            console.outBytes(portResultJson(ports[i], result.code,
+                                            result.stopped ? QString() : result.outcome,
+                                            result.messages));
+        else if (!options.quiet)
+            console.out(QStringLiteral("%1: %2").arg(ports[i], result.outcome));
+        worst = std::max(worst, result.code);
     }
     return worst;
 }

@@ -17,6 +17,8 @@ struct SessionOptions {
     // Every port the command opens (its "port:" sources, then its --port values), which
     // names each port's trace file; empty: the ports of the one runOnPorts call.
     QStringList allPorts;
+    // Instead of the outcome lines, one JSON object a line per port (portResultJson).
+    bool json = false;
 };
 
 // The ports a command names: those of its "port:NAME" sources, then those of --port.
@@ -35,6 +37,15 @@ using PortWork = std::function<int(link::SerialLink& link, int index, QString& o
 // ports.
 int runOnPorts(Console& console, const QStringList& ports, const SessionOptions& options,
                const PortWork& work);
+
+// A port's outcome as its --json line gives it: the port as given, the outcome ("ok",
+// "different", "failed", "interrupted" or "bad-input", from the exit code), the exit code,
+// the outcome's words ("записано", "совпадает"; null when none) and the failure's message
+// (null when none), e.g.
+//   {"port":"/dev/ttyUSB0","outcome":"failed","exit":3,"text":null,
+//    "message":"/dev/ttyUSB0: устройство не ответило"}
+QByteArray portResultJson(const QString& port, int code, const QString& text,
+                          const QStringList& messages);
 
 // The trace file of `port` among the command's `ports`: the path as given for one port;
 // with several, one file per port, the last part of the port's name appended

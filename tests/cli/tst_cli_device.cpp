@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,8 @@ private slots:
     void commandAgainstDevice_data();
     void commandAgainstDevice();
     void writeToThreeDevicesOneSilent();
+    void jsonLinePerPort_data();
+    void jsonLinePerPort();
     void verifyReportsTheStuckByteAndItsControls_data();
     void verifyReportsTheStuckByteAndItsControls();
     void traceOfAWriteHoldsEveryByte();
@@ -200,6 +203,61 @@ void TestCliDevice::writeToThreeDevicesOneSilent() {
              qPrintable(lines[1]));
     QCOMPARE(lines[2], third.portName() + ": записано");
     QVERIFY2(run.err.contains(silent.portName().toUtf8()), run.err.constData());
+}
+
+void TestCliDevice::jsonLinePerPort_data() {
+    QTest::addColumn<QStringList>("command"); // @F: the file, @P and @S: the ports
+    QTest::addColumn<int>("code");
+    // One expected line per port: outcome, exit, text (empty: null), whether a message.
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("probe") << QStringList{"probe", "--port", "@P", "--json"} << 0
+                           << QStringList{"ok 0 устройство ответило -"};
+    QTest::newRow("probe of a silent device")
+        << QStringList{"probe", "--port", "@S", "--json"} << 3 << QStringList{"failed 3  +"};
+    QTest::newRow("write to two, one silent")
+        << QStringList{"write", "@F", "--port", "@P", "--port", "@S", "--json"} << 3
+        << QStringList{"ok 0 записано -", "failed 3  +"};
+    // The bytes that differ go to stderr: stdout holds the JSON lines alone.
+    QTest::newRow("verify, the device differs")
+        << QStringList{"verify", "@F", "--port", "@P", "--json"} << 1
+        << QStringList{"different 1 различается в 256 байт(ах) +"};
+}
+
+// --json gives one object a line per port, in the order of the ports, from the same outcome
+// as the text lines: the exit status, the words, the failure's message.
+void TestCliDevice::jsonLinePerPort() {
+    QFETCH(QStringList, command);
+    QFETCH(int, code);
+    QFETCH(QStringList, lines);
+    EmulatorProcess device({}, deviceMemory()), silent(kSilent);
+    VERIFY_STARTED(device);
+    VERIFY_STARTED(silent);
+    QByteArray inverted = deviceMemory();
+    for (char& byte : inverted)
+        byte = char(~byte);
+    QVERIFY(writeFile(path("other.cff"), inverted));
+    for (QString& word : command)
+        word.replace("@F", path("other.cff"))
+            .replace("@P", device.portName())
+            .replace("@S", silent.portName());
+    const CliRun run = runTool(command);
+    QCOMPARE(run.code, code);
+    const QList<QByteArray> out = run.out.split('\n');
+    QCOMPARE(out.size(), lines.size() + 1);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        QJsonParseError error;
+        const QJsonObject line = QJsonDocument::fromJson(out[k], &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, out[k].constData());
+        QCOMPARE(line.keys().size(), 5);
+        const QString seen = QStringLiteral("%1 %2 %3 %4")
+                                 .arg(line["outcome"].toString())
+                                 .arg(line["exit"].toInt())
+                                 .arg(line["text"].toString(),
+                                      line["message"].isNull() ? "-" : "+");
+        QCOMPARE(seen, lines[k]);
+        QVERIFY(line["port"].toString() == device.portName() ||
+                line["port"].toString() == silent.portName());
+    }
 }
 
 void TestCliDevice::verifyReportsTheStuckByteAndItsControls_data() {
