@@ -1,5 +1,7 @@
 #include "summary.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <map>
 
@@ -14,6 +16,19 @@ struct Tally {
 };
 
 } // namespace
+
+QString failureKind(const QString& message) {
+    // A port as the messages name it: a path of the system's devices (a link under
+    // /dev/serial included) or a Windows COM port.
+    static const QString portName = QStringLiteral("(?:/dev/\\S+?|COM\\d+)");
+    // "Порт P: …" and "P: …" before the message, and "… порта P: …" inside it.
+    static const QRegularExpression leading(QStringLiteral("^(?:Порт )?%1: ").arg(portName));
+    static const QRegularExpression inside(QStringLiteral(" %1(?=:)").arg(portName));
+    QString kind = message;
+    kind.remove(leading);
+    kind.remove(inside);
+    return kind.isEmpty() ? message : kind;
+}
 
 QList<DaySummary> summarize(const QList<Record>& records) {
     // Newest day first, then the stations in name order.
@@ -32,7 +47,7 @@ QList<DaySummary> summarize(const QList<Record>& records) {
             ++tally.summary.verified;
         else {
             ++tally.summary.failed;
-            ++tally.failures[record.message];
+            ++tally.failures[failureKind(record.message)];
         }
     }
     QList<DaySummary> days;

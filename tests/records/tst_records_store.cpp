@@ -8,6 +8,7 @@
 #include "records/record_store.h"
 #include "records/records_error.h"
 #include "records/schema.h"
+#include "records/summary.h"
 #include "records/target.h"
 
 #include "support/test_files.h"
@@ -79,6 +80,8 @@ private slots:
     void aRecordComesBackWholeAndOnce();
     void filters_data();
     void filters();
+    void failuresCountedByKind_data();
+    void failuresCountedByKind();
     void formsOfTheList();
     void schemaStates_data();
     void schemaStates();
@@ -154,6 +157,40 @@ void TestRecordsStore::filters() {
     QCOMPARE(run.code, 0);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(idsOf(run.out).join(" "), ids.join(" "));
+}
+
+// One fault on several adapters is one kind of failure, whatever port it names.
+void TestRecordsStore::failuresCountedByKind_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a port gone") << "Порт /dev/ttyUSB3: устройство отключено"
+                                 << "устройство отключено";
+    QTest::newRow("a link's name first")
+        << "/dev/serial/by-id/usb-FTDI_A1-if00-port0: Устройство не ответило на байт 7 из 256."
+        << "Устройство не ответило на байт 7 из 256.";
+    QTest::newRow("a port's error") << "Ошибка порта /dev/ttyACM0: Input/output error"
+                                    << "Ошибка порта: Input/output error";
+    QTest::newRow("Windows") << "Порт COM5: устройство отключено" << "устройство отключено";
+    QTest::newRow("no port") << "эхо не совпало" << "эхо не совпало";
+}
+
+void TestRecordsStore::failuresCountedByKind() {
+    QFETCH(QString, message);
+    QFETCH(QString, kind);
+    QCOMPARE(records::failureKind(message), kind);
+    // Two adapters unplugged on one day: one kind, counted twice.
+    QList<records::Record> unplugged;
+    for (const char* adapter : {"usb-FTDI_A1-if00", "usb-FTDI_B2-if00"}) {
+        records::Record r = record(adapter, "2026-03-07T10:00:00.000Z", "line-1", adapter,
+                                   "failed");
+        r.message = message;
+        r.message.replace(QStringLiteral("ttyUSB3"), QString::fromLatin1(adapter));
+        unplugged << r;
+    }
+    const QList<records::DaySummary> days = records::summarize(unplugged);
+    QCOMPARE(days.size(), 1);
+    QCOMPARE(days[0].topFailures.size(), 1);
+    QCOMPARE(days[0].topFailures[0], std::pair(kind, 2));
 }
 
 // The table, CSV and the summary over the same records.
