@@ -30,7 +30,7 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
         trace = std::make_unique<link::TraceFile>(traceFileFor(options.tracePath, port, named));
         if (!trace->isOpen()) {
             console.error(trace->error());
-            return {kBadInput, QStringLiteral("нет файла трассировки"), true};
+            return {kBadInput, QStringLiteral("нет файла трассировки"), true, {trace->error()}};
         }
     }
     // The link lives on the thread that uses it, as its serial port object must.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/image.h"
+#include "link/clock.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,18 +22,6 @@ public:
 
 // Called once per image byte moved.
 using Progress = std::function<void()>;
-
-struct ClockReading {
-    std::uint8_t weekday = 0, hour = 0, minute = 0, second = 0;
-};
-// The clock reading of the moment it is called: the computer's local time.
-using ReadingNow = std::function<ClockReading()>;
-// The clock bytes of a local time whose weekday counts from Sunday 0, as C's struct tm and
-// JavaScript's Date count it; the device counts from Monday 0.
-constexpr ClockReading clockReadingOf(int daysSinceSunday, int hour, int minute, int second) {
-    return {std::uint8_t((daysSinceSunday + 6) % 7), std::uint8_t(hour), std::uint8_t(minute),
-            std::uint8_t(second)};
-}
 
 // Every command first drains the line until it is quiet (Link::purge) and fails with
 // TransferError, nothing sent, when the device keeps sending without being asked. A link not
@@ -56,16 +45,6 @@ bool setClock(Link& link, const ReadingNow& now);
 // Clock query: purge, "t", the four clock bytes; nothing when fewer arrive in time,
 // TransferError when more follow them.
 std::optional<ClockReading> queryClock(Link& link);
-// "Ср,14:5:9", as the status line shows it; a weekday above 6 shows the time alone.
-std::string formatClock(const ClockReading& reading);
-// "Ср 14:05:09", as a report prints it; a weekday above 6 shows the time alone.
-std::string formatClockText(const ClockReading& reading);
-
-// Whether a reading is one a clock shows: weekday 0..6, hour 0..23, minute and second 0..59.
-bool isClockValid(const ClockReading& reading);
-// For a reading that is not: "часы устройства неверны: день недели 9, час 25, минута 61,
-// секунда 99", the raw values with the ones out of range marked.
-std::string invalidClockText(const ClockReading& reading);
 
 // What a write saw of the device's echoes.
 struct WriteReport {

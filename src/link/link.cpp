@@ -1,5 +1,7 @@
 #include "link/link.h"
 
+#include "link/words.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,13 +31,13 @@ LinkError::LinkError(Kind kind, const std::string& message)
     : std::runtime_error(message), m_kind(kind) {}
 
 LinkError openError(const std::string& reason) {
-    return LinkError(LinkError::Kind::Open, "Не удалось открыть порт: " + reason);
+    return LinkError(LinkError::Kind::Open, words::openFailed(reason));
 }
 
 LinkError portError(const std::string& path, bool gone, const std::string& systemText) {
     if (gone)
-        return LinkError(LinkError::Kind::Disconnected, "Порт " + path + ": устройство отключено");
-    return LinkError(LinkError::Kind::Port, "Ошибка порта " + path + ": " + systemText);
+        return LinkError(LinkError::Kind::Disconnected, words::portGone(path));
+    return LinkError(LinkError::Kind::Port, words::portFailed(path, systemText));
 }
 
 Link::Link(std::unique_ptr<Port> port, SteadyNow now)
@@ -71,15 +73,14 @@ void Link::open() {
     const std::string refused = m_port->requestLowLatency();
     m_lowLatency = refused.empty();
     if (m_tap)
-        m_tap->note(elapsedMs(), "порт " + m_path + " открыт; малая задержка: " +
-                                     (m_lowLatency ? "включена" : "нет (" + refused + ")"));
+        m_tap->note(elapsedMs(), words::portOpened(m_path, refused, m_lowLatency));
 }
 
 void Link::close() {
     if (m_port->isOpen()) {
         m_port->close();
         if (m_tap)
-            m_tap->note(elapsedMs(), "порт " + m_path + " закрыт");
+            m_tap->note(elapsedMs(), words::portClosed(m_path));
     }
 }
 
@@ -89,7 +90,7 @@ bool Link::isOpen() const {
 
 void Link::requireOpen() const {
     if (!m_port->isOpen())
-        throw LinkError(LinkError::Kind::Port, "Порт " + m_path + " не открыт");
+        throw LinkError(LinkError::Kind::Port, words::portNotOpen(m_path));
 }
 
 double Link::elapsedMs() const {
@@ -110,8 +111,8 @@ void Link::throwIfStopped() {
     m_port->dropOutput();
     loseStep();
     if (m_tap)
-        m_tap->note(elapsedMs(), "обмен прерван");
-    throw LinkError(LinkError::Kind::Interrupted, "Порт " + m_path + ": обмен прерван");
+        m_tap->note(elapsedMs(), words::kExchangeInterrupted);
+    throw LinkError(LinkError::Kind::Interrupted, words::exchangeInterrupted(m_path));
 }
 
 // Bytes closer together than this came in one chunk of the system's: their gap says nothing
@@ -183,9 +184,7 @@ void Link::write(const Bytes& bytes) {
             const std::size_t queued = m_port->bytesToWrite();
             m_port->dropOutput();
             loseStep();
-            throw LinkError(LinkError::Kind::Port, "Порт " + m_path + ": " +
-                                                       std::to_string(queued) +
-                                                       " байт не ушли за отведённое время");
+            throw LinkError(LinkError::Kind::Port, words::notSent(m_path, queued));
         }
         long long wait = deadline.remainingMs();
         if (m_stop)

@@ -1,0 +1,125 @@
+#include "link/words.h"
+
+#include <array>
+
+namespace programmer::link::words {
+namespace {
+
+std::string number(long long value) {
+    return std::to_string(value);
+}
+
+std::string hexByte(std::uint8_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[value >> 4] + digits[value & 0xF];
+}
+
+} // namespace
+
+std::string openFailed(const std::string& reason) {
+    return "Не удалось открыть порт: " + reason;
+}
+
+std::string portGone(const std::string& path) {
+    return "Порт " + path + ": устройство отключено";
+}
+
+std::string portFailed(const std::string& path, const std::string& systemText) {
+    return "Ошибка порта " + path + ": " + systemText;
+}
+
+std::string portNotOpen(const std::string& path) {
+    return "Порт " + path + " не открыт";
+}
+
+std::string exchangeInterrupted(const std::string& path) {
+    return "Порт " + path + ": обмен прерван";
+}
+
+std::string notSent(const std::string& path, std::size_t queued) {
+    return "Порт " + path + ": " + number((long long)queued) + " байт не ушли за отведённое время";
+}
+
+std::string portOpened(const std::string& path, const std::string& lowLatencyRefused,
+                       bool lowLatency) {
+    return "порт " + path + " открыт; малая задержка: " +
+           (lowLatency ? "включена" : "нет (" + lowLatencyRefused + ")");
+}
+
+std::string portClosed(const std::string& path) {
+    return "порт " + path + " закрыт";
+}
+
+const char* const kExchangeInterrupted = "обмен прерван";
+
+std::string lineTalks(int ms) {
+    return "Устройство передаёт данные без запроса: линия не затихла за " + number(ms) +
+           " мс; команда не отправлена.";
+}
+
+std::string answerTooLong(int count) {
+    return "Устройство прислало больше " + number(count) + " байт.";
+}
+
+std::string stepUnsettled(int attempts) {
+    return "Устройство отвечает на проверку связи лишними байтами " + number(attempts) +
+           " раза подряд; команда не отправлена.";
+}
+
+const char* const kNotAnswering = "Устройство не ответило на проверку связи.";
+const char* const kReadNotAnswered = "Устройство не ответило на команду чтения.";
+
+std::string readShort(int received, int size) {
+    return "Получено " + number(received) + " из " + number(size) + " байт.";
+}
+
+std::string noEcho(int position, int size) {
+    return "Устройство не ответило на байт " + number(position) + " из " + number(size) + ".";
+}
+
+std::string wrongEchoes(int sends, int position, int size) {
+    return "Устройство " + number(sends) + " раз вернуло неверное эхо байта " + number(position) +
+           " из " + number(size) + ".";
+}
+
+const char* const kInsideEarlierWrite =
+    "Устройство оставалось в режиме записи после прерванной записи и приняло команду записи за "
+    "байт конфигурации; запись остановлена. Устройство хранит неполную конфигурацию: "
+    "перезапустите его (выключите и включите питание), прежде чем записывать снова.";
+
+std::string stoppedInsideWrite(const std::string& message) {
+    return message + (!message.empty() && message.back() == '.' ? "" : ".") +
+           " Устройство осталось в режиме записи и хранит неполную конфигурацию: "
+           "перезапустите его (выключите и включите питание), прежде чем записывать снова.";
+}
+
+std::string writeDiffers(int count, int first, std::uint8_t written, std::uint8_t device) {
+    return "Запись не подтвердилась: прочитанное из устройства отличается от записанного в " +
+           number(count) + " байт(ах), первый — байт " + number(first) + " (записано " +
+           hexByte(written) + ", в устройстве " + hexByte(device) +
+           "). Конфигурация в устройстве неверна: запишите её снова.";
+}
+
+std::string readBackFailed(const std::string& message) {
+    return "Запись не подтверждена: чтение для проверки не удалось. " + message +
+           " Что хранит устройство, неизвестно: перезапустите его (выключите и включите "
+           "питание) и запишите снова.";
+}
+
+std::string weekdayName(std::uint8_t weekday) {
+    static const std::array<const char*, 7> names{"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
+    return weekday < names.size() ? names[weekday] : "";
+}
+
+std::string invalidClock(std::uint8_t weekday, std::uint8_t hour, std::uint8_t minute,
+                         std::uint8_t second) {
+    const auto part = [](const char* name, std::uint8_t value, int largest) {
+        return std::string(name) + " " + number(value) +
+               (value > largest ? " (не больше " + number(largest) + ")" : "");
+    };
+    return "часы устройства неверны: " + part("день недели", weekday, 6) + ", " +
+           part("час", hour, 23) + ", " + part("минута", minute, 59) + ", " +
+           part("секунда", second, 59);
+}
+
+} // namespace programmer::link::words
