@@ -7,6 +7,7 @@
 #include "compare.h"
 #include "interrupt.h"
 #include "json_lines.h"
+#include "moments.h"
 #include "progress.h"
 #include "recorder.h"
 #include "sources.h"
@@ -169,12 +170,14 @@ int clockSetCommand(Invocation& call) {
         return code;
     link::Clock now = call.console.env().now;
     if (call.isSet(QStringLiteral("time"))) {
-        const QDateTime given = QDateTime::fromString(call.value(QStringLiteral("time")),
-                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!given.isValid())
+        const std::optional<QDateTime> moment =
+            momentOf(call.value(QStringLiteral("time")), DateAlone::Refused);
+        if (!moment)
             return call.usage(QStringLiteral("время задаётся как \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\", а "
                                              "задано «%1»")
                                   .arg(call.value(QStringLiteral("time")).left(60)));
+        // The device keeps local time: a moment given with an offset is shown in it.
+        const QDateTime given = moment->toLocalTime();
         now = [given] { return given; };
     }
     return runOnPorts(call.console, {port}, call.session(),

@@ -2,6 +2,7 @@
 
 #include "commands.h"
 
+#include "moments.h"
 #include "records_output.h"
 
 #include "records/record_store.h"
@@ -12,31 +13,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
-#include <optional>
-
 namespace programmer::cli {
-namespace {
-
-// A moment as --since and --until take it: a date, or a date and a time (local unless an
-// offset or "Z" follows). A date alone stands for its first moment, or with `endOfDay` its
-// last.
-std::optional<QDateTime> momentOf(const QString& text, bool endOfDay) {
-    const QString trimmed = text.trimmed();
-    // QDate takes the date at the head of a longer text too: only a date alone is one.
-    const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
-    if (date.isValid())
-        return endOfDay ? QDateTime(date, QTime(23, 59, 59, 999)) : QDateTime(date, QTime(0, 0));
-    QString iso = trimmed;
-    iso.replace(QLatin1Char(' '), QLatin1Char('T'));
-    const QDateTime moment = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!moment.isValid() || iso.size() < 16)
-        return std::nullopt;
-    return moment;
-}
-
-} // namespace
 
 int recordsCommand(Invocation& call) {
     records::Filter filter;
@@ -45,7 +25,8 @@ int recordsCommand(Invocation& call) {
           std::tuple{QStringLiteral("until"), true, &filter.until}}) {
         if (!call.isSet(option))
             continue;
-        const std::optional<QDateTime> given = momentOf(call.value(option), endOfDay);
+        const std::optional<QDateTime> given = momentOf(
+            call.value(option), endOfDay ? DateAlone::EndOfDay : DateAlone::StartOfDay);
         if (!given)
             return call.usage(QStringLiteral("records: --%1 «%2»: ожидается ГГГГ-ММ-ДД или "
                                              "«ГГГГ-ММ-ДД ЧЧ:ММ[:СС]»")

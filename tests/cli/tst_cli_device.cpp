@@ -95,6 +95,12 @@ void TestCliDevice::commandAgainstDevice_data() {
          {"clock", "set", "--port", "@P", "--time", "2026-12-16 14:05:09"},
          "^@P: время установлено: Ср 14:05:09\\n$",
          {{"wrong echo", kWrongEcho}, {"short answers", kShortAnswers}}},
+        // --time reads a moment as --since and --until do: "T" between date and time, and
+        // the seconds may be left out.
+        {"clock set, ISO 8601 without seconds",
+         {"clock", "set", "--port", "@P", "--time", "2026-12-16T14:05"},
+         "^@P: время установлено: Ср 14:05:00\\n$",
+         {{"wrong echo", kWrongEcho}, {"short answers", kShortAnswers}}},
         {"read to a file",
          {"read", "--port", "@P", "-o", "@D/out.cff"},
          "^$",
