@@ -5,6 +5,13 @@
 
 namespace programmer::link::protocol {
 
+// The line: 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control; a byte takes
+// kBitsPerByte bit times (with its start and stop bits).
+inline constexpr int kBaudRate = 9600;
+inline constexpr int kDataBits = 8;
+inline constexpr int kStopBits = 1;
+inline constexpr int kBitsPerByte = 1 + kDataBits + kStopBits;
+
 // One-character commands; the program always speaks first and the device only answers.
 inline constexpr char kProbe = 'V';      // answered with any one byte
 inline constexpr char kClockSet = 'T';   // followed by the four clock bytes

@@ -3,6 +3,7 @@
 #include "file/system_error.h"
 #include "link/link.h"
 #include "link/platform_linux.h"
+#include "link/protocol.h"
 
 #include <QSerialPort>
 
@@ -60,8 +61,9 @@ struct SerialPort::State {
 
 SerialPort::SerialPort() : m_state(std::make_unique<State>()) {
     QSerialPort& port = m_state->port;
-    port.setBaudRate(QSerialPort::Baud9600);
-    port.setDataBits(QSerialPort::Data8);
+    static_assert(protocol::kStopBits == 1, "OneStop below");
+    port.setBaudRate(protocol::kBaudRate);
+    port.setDataBits(QSerialPort::DataBits(protocol::kDataBits));
     port.setParity(QSerialPort::NoParity);
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);

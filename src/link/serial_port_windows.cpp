@@ -1,6 +1,7 @@
 #include "link/serial_port.h"
 
 #include "link/link.h"
+#include "link/protocol.h"
 #include "link/platform_windows.h"
 
 #include <windows.h>
@@ -132,8 +133,9 @@ void SerialPort::open(const std::string& utf8Path) {
         throw openError(
             QStringLiteral("%1: устройство не является последовательным портом").arg(path));
     }
-    line.BaudRate = CBR_9600;
-    line.ByteSize = 8;
+    static_assert(protocol::kStopBits == 1, "ONESTOPBIT below");
+    line.BaudRate = protocol::kBaudRate;
+    line.ByteSize = protocol::kDataBits;
     line.Parity = NOPARITY;
     line.StopBits = ONESTOPBIT;
     line.fBinary = TRUE;

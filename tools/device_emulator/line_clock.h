@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/protocol.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -14,7 +16,9 @@ using Time = Clock::time_point;
 // the emulator does not pile up. Unpaced, a byte is carried the moment it is ready.
 class LineClock {
 public:
-    static constexpr std::chrono::nanoseconds kByteTime{1'041'667}; // 10 bits at 9600 baud
+    static constexpr std::chrono::nanoseconds kByteTime{
+        (1'000'000'000LL * link::protocol::kBitsPerByte + link::protocol::kBaudRate / 2) /
+        link::protocol::kBaudRate};
 
     explicit LineClock(bool paced) : m_paced(paced) {}
 

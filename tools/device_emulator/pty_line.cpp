@@ -1,5 +1,7 @@
 #include "pty_line.h"
 
+#include "link/protocol.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -32,6 +34,7 @@ bool PtyLine::open(std::string& error) {
         return false;
     }
     cfmakeraw(&raw);
+    static_assert(link::protocol::kBaudRate == 9600, "B9600 below");
     cfsetspeed(&raw, B9600);
     if (tcsetattr(m_slave.get(), TCSANOW, &raw) != 0) {
         error = m_slavePath + ": " + std::strerror(errno);
