@@ -35,13 +35,36 @@ namespace {
 // whatever the file holds.
 constexpr std::size_t kQuoteLimit = 60;
 
+// A control character (C0, DEL, or C1 as UTF-8) as "\u001b": a name or text from a file
+// never drives the terminal that shows the message.
+std::string escapedControls(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0u;
+        unsigned code = 0x100;
+        if (byte < 0x20 || byte == 0x7F)
+            code = byte;
+        else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F)
+            code = next, ++at;
+        if (code == 0x100) {
+            out += char(byte);
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+        out += escaped;
+    }
+    return out;
+}
+
 std::string clipped(std::string_view text) {
     std::size_t characters = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == kQuoteLimit)
-            return std::string(text.substr(0, at)) + "…";
+            return escapedControls(text.substr(0, at)) + "…";
     }
-    return std::string(text);
+    return escapedControls(text);
 }
 
 } // namespace

@@ -129,6 +129,10 @@ private slots:
             << "элемент R_4ns задан дважды";
         QTest::newRow("unknown name")
             << QByteArray(R"({"Nope": 1})") << "неизвестный элемент формы: Nope";
+        // A name that would drive the terminal is shown escaped.
+        QTest::newRow("unknown name holding control characters")
+            << QByteArray("{\"\\u001b[31mred\\u0007\\u009b\": 1}")
+            << "неизвестный элемент формы: \\u001b[31mred\\u0007\\u009b";
         QTest::newRow("the first fault by name order")
             << QByteArray(R"({"R_4ns": 3, "P2_l_h": 5})")
             << "элемент P2_l_h: ожидается текст поля ввода (строка), а задано 5";
