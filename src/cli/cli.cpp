@@ -68,6 +68,8 @@ const QList<QCommandLineOption>& optionTable() {
          QStringLiteral("SHA256")},
         {QStringLiteral("failed"), QStringLiteral("Только сбои.")},
         {QStringLiteral("csv"), QStringLiteral("Ответ в виде CSV для электронной таблицы.")},
+        {QStringLiteral("excel"),
+         QStringLiteral("CSV для таблицы с русскими настройками: метка UTF-8 и «;».")},
         {QStringLiteral("summary"),
          QStringLiteral("Итоги по дням и станциям: записано, проверено, сбои и частые сбои.")},
     };
@@ -200,6 +202,7 @@ const QList<Command>& commandTable() {
           optional("failed"),
           {QStringLiteral("json"), Shown::Optional, true},
           {QStringLiteral("csv"), Shown::Optional, true},
+          optional("excel"),
           optional("summary")},
          &recordsCommand},
         {QStringLiteral("dump"),

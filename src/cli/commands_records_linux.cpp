@@ -46,6 +46,8 @@ int recordsCommand(Invocation& call) {
     if (std::count_if(forms.begin(), forms.end(),
                       [&](const QString& form) { return call.isSet(form); }) > 1)
         return call.usage(QStringLiteral("records: --json, --csv и --summary — что-то одно"));
+    if (call.isSet(QStringLiteral("excel")) && !call.isSet(QStringLiteral("csv")))
+        return call.usage(QStringLiteral("records: --excel — вид CSV, задайте его с --csv"));
 
     QList<records::Record> found;
     try {
@@ -64,7 +66,10 @@ int recordsCommand(Invocation& call) {
     if (call.isSet(QStringLiteral("json")))
         return printOut(call.console, recordsJsonLines(found), kSuccess);
     if (call.isSet(QStringLiteral("csv")))
-        return printOut(call.console, recordsCsv(found), kSuccess);
+        return printOut(call.console,
+                        recordsCsv(found, call.isSet(QStringLiteral("excel")) ? CsvFor::Excel
+                                                                              : CsvFor::Standard),
+                        kSuccess);
     if (call.isSet(QStringLiteral("summary")))
         return printOut(call.console, summaryTable(records::summarize(found)), kSuccess);
     return printOut(call.console, recordsTable(found), kSuccess);

@@ -49,8 +49,9 @@ QByteArray aligned(const QList<QStringList>& rows) {
     return text.toUtf8();
 }
 
-QString csvCell(QString cell) {
-    if (!cell.contains(QRegularExpression(QStringLiteral("[\",\r\n]"))))
+// A cell quoted when it holds the separator, a quote or a line break.
+QString csvCell(QString cell, QChar separator) {
+    if (!cell.contains(separator) && !cell.contains(QRegularExpression(QStringLiteral("[\"\r\n]"))))
         return cell;
     cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + cell + QLatin1Char('"');
@@ -109,20 +110,21 @@ QByteArray recordsJsonLines(const QList<records::Record>& records) {
     return text;
 }
 
-QByteArray recordsCsv(const QList<records::Record>& records) {
+QByteArray recordsCsv(const QList<records::Record>& records, CsvFor form) {
+    const QChar separator = form == CsvFor::Excel ? QLatin1Char(';') : QLatin1Char(',');
     QStringList head;
     const Json names = fieldsOf({});
     for (const auto& field : names.items())
         head << QString::fromStdString(field.key());
-    QString text = head.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    QString text = head.join(separator) + QStringLiteral("\r\n");
     for (const records::Record& record : records) {
         QStringList cells;
         const Json fields = fieldsOf(record);
         for (const auto& field : fields.items())
-            cells << csvCell(cellText(field.value()));
-        text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+            cells << csvCell(cellText(field.value()), separator);
+        text += cells.join(separator) + QStringLiteral("\r\n");
     }
-    return text.toUtf8();
+    return (form == CsvFor::Excel ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
 }
 
 QByteArray summaryTable(const QList<records::DaySummary>& days) {

@@ -215,6 +215,22 @@ void TestRecordsStore::formsOfTheList() {
     QVERIFY2(lines[1].contains(",\"эхо не совпало, \"\"байт 7\"\"\","), lines[1].constData());
     QVERIFY(lines[1].endsWith('\r'));
 
+    // For a spreadsheet with Russian settings: the byte-order mark, ";" between the cells,
+    // a ";" inside a value quoted.
+    records::RecordStore(fileTarget(path("excel.sqlite")))
+        .add({record("e1", "2026-03-06T09:00:00.000Z", "line-1", "usb-FTDI_A1-if00", "failed",
+                     "обрыв; \"повтор\"")});
+    const cli::CliRun excel = runTool({"records", path("excel.sqlite"), "--csv", "--excel"});
+    QCOMPARE(excel.code, 0);
+    QVERIFY(excel.out.startsWith("\xEF\xBB\xBFid;time;station;process;adapter;port;"));
+    const QList<QByteArray> sheet = excel.out.mid(3).split('\n');
+    QCOMPARE(sheet.size(), 3);
+    QVERIFY2(sheet[1].startsWith("e1;2026-03-06T09:00:00.000Z;line-1;4242;usb-FTDI_A1-if00;"),
+             sheet[1].constData());
+    QVERIFY2(sheet[1].contains(";failed;\"обрыв; \"\"повтор\"\"\";0;"), sheet[1].constData());
+    QVERIFY(sheet[1].endsWith('\r'));
+    QCOMPARE(runTool({"records", path("records.sqlite"), "--excel"}).code, 2);
+
     const cli::CliRun summary =
         runTool({"records", path("records.sqlite"), "--summary", "--since", "2026-03-05T00:00:00Z",
                  "--until", "2026-03-05T23:59:59Z"});
