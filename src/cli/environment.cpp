@@ -2,6 +2,8 @@
 #include "process.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace programmer::cli {
 namespace {
@@ -18,11 +20,24 @@ Environment Environment::standard() {
     env.writeOut = [](const QByteArray& bytes) { return writeAll(stdout, bytes); };
     env.writeErr = [](const QByteArray& bytes) { return writeAll(stderr, bytes); };
     env.errIsTerminal = stderrIsTerminal();
+    env.errColumns = env.errIsTerminal ? stderrColumns() : 0;
+    env.outColours =
+        coloursWanted(stdoutIsTerminal(), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    if (env.errIsTerminal || env.outColours)
+        enableTerminalEscapes();
     return env;
 }
 
-bool Console::out(const QString& line) {
-    return outBytes(line.toUtf8() + '\n');
+bool coloursWanted(bool terminal, const char* noColor, const char* term) {
+    return terminal && !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
+}
+
+bool Console::out(const QString& line, Tone tone) {
+    // Done green, a difference yellow, a failure red.
+    static const char* const colours[] = {"", "\x1b[32m", "\x1b[33m", "\x1b[31m"};
+    if (tone == Tone::Plain || !m_env.outColours)
+        return outBytes(line.toUtf8() + '\n');
+    return outBytes(colours[int(tone)] + line.toUtf8() + "\x1b[0m\n");
 }
 
 void Console::endOpenLine() {

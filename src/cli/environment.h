@@ -28,6 +28,8 @@ struct Environment {
     std::function<bool(const QByteArray&)> writeOut;
     std::function<bool(const QByteArray&)> writeErr;
     bool errIsTerminal = false;
+    int errColumns = 0;       // the width of the terminal on stderr; 0: not known
+    bool outColours = false;  // outcome lines on stdout in colour (coloursWanted)
     link::PortLister ports = &link::systemPorts;
     link::Clock now = &QDateTime::currentDateTime;
 
@@ -36,16 +38,25 @@ struct Environment {
 };
 
 // Output shared by the threads of one run: whole lines, never interleaved.
+// Whether output to a terminal is coloured: only on a terminal, and neither with NO_COLOR set
+// (to anything but empty) nor with TERM=dumb.
+bool coloursWanted(bool terminal, const char* noColor, const char* term);
+
+// How an outcome line reads: done, a difference, a failure.
+enum class Tone { Plain, Done, Differs, Failed };
+
 class Console {
 public:
     explicit Console(Environment& env) : m_env(env) {}
-    bool out(const QString& line);          // a line on stdout
+    bool out(const QString& line, Tone tone = Tone::Plain); // a line on stdout
     bool outBytes(const QByteArray& bytes); // text as it is on stdout
     void error(const QString& message);     // "programmer-cli: message" on stderr
     // Bytes on stderr that may leave the line open (progress bars); the next message or
     // stdout line on the terminal starts on a line of its own.
     void errBytes(const QByteArray& bytes);
     bool terminal() const { return m_env.errIsTerminal; }
+    // The width of stderr's terminal, 80 when it is not known.
+    int columns() const { return m_env.errColumns > 0 ? m_env.errColumns : 80; }
     // Counts the times an open stderr line was ended by other output: progress bars then
     // draw afresh below it.
     int interruptions() const { return m_interruptions; }

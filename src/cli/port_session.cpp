@@ -23,6 +23,12 @@ struct PortResult {
     QStringList messages; // what stderr said of this port
 };
 
+Tone toneOf(const PortResult& result) {
+    return result.code == kSuccess       ? Tone::Done
+           : result.code == kDifferences ? Tone::Differs
+                                         : Tone::Failed;
+}
+
 PortResult runOne(Console& console, const QString& port, int index, const QStringList& named,
                   const SessionOptions& options, const PortWork& work) {
     std::unique_ptr<link::TraceFile> trace;
@@ -116,7 +122,7 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
                                             result.stopped ? QString() : result.outcome,
                                             result.messages));
         else if (!options.quiet && !result.stopped && !result.outcome.isEmpty())
-            console.out(QStringLiteral("%1: %2").arg(ports[0], result.outcome));
+            console.out(QStringLiteral("%1: %2").arg(ports[0], result.outcome), toneOf(result));
         return result.code;
     }
     // QThreads, not bare threads: the serial port's notifiers need a thread Qt knows.
@@ -138,7 +144,7 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
                                             result.stopped ? QString() : result.outcome,
                                             result.messages));
         else if (!options.quiet)
-            console.out(QStringLiteral("%1: %2").arg(ports[i], result.outcome));
+            console.out(QStringLiteral("%1: %2").arg(ports[i], result.outcome), toneOf(result));
         worst = std::max(worst, result.code);
     }
     return worst;

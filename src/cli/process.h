@@ -7,7 +7,14 @@ namespace programmer::cli {
 // tool without a word are set up so that failures are reported as messages instead.
 void prepareProcess();
 
-// Whether stderr is a terminal (progress bars are drawn there).
+// Whether stderr (progress bars are drawn there) and stdout (the outcome lines) are
+// terminals.
 bool stderrIsTerminal();
+bool stdoutIsTerminal();
+// The width of the terminal on stderr in characters; 0 when not known.
+int stderrColumns();
+// Lets the terminal take escape codes (colours, a cursor moved up): the Windows console
+// turns them on, a Linux terminal has them.
+void enableTerminalEscapes();
 
 } // namespace programmer::cli

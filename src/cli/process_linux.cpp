@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace programmer::cli {
@@ -31,5 +32,16 @@ void prepareProcess() {
 bool stderrIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }
+
+bool stdoutIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
+int stderrColumns() {
+    winsize size{};
+    return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? int(size.ws_col) : 0;
+}
+
+void enableTerminalEscapes() {}
 
 } // namespace programmer::cli

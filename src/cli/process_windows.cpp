@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <io.h>
 
+// Older headers leave the console's escape code mode out.
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
 namespace programmer::cli {
 namespace {
 
@@ -27,6 +32,26 @@ void prepareProcess() {
 
 bool stderrIsTerminal() {
     return ::_isatty(::_fileno(stderr)) != 0;
+}
+
+bool stdoutIsTerminal() {
+    return ::_isatty(::_fileno(stdout)) != 0;
+}
+
+int stderrColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info))
+        return 0;
+    return int(info.srWindow.Right - info.srWindow.Left + 1);
+}
+
+void enableTerminalEscapes() {
+    for (const DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE handle = ::GetStdHandle(stream);
+        DWORD mode = 0;
+        if (handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode))
+            ::SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    }
 }
 
 } // namespace programmer::cli

@@ -1,9 +1,13 @@
 #include "progress.h"
 
+#include <algorithm>
+
 namespace programmer::cli {
 namespace {
 
-constexpr int kWidth = 32; // characters of the bar itself
+constexpr int kWidth = 32;       // characters of the bar itself
+constexpr int kNarrowest = 8;    // ... on a narrow terminal
+constexpr int kShortestPort = 12; // characters of a port's name kept, "…" included
 
 } // namespace
 
@@ -37,15 +41,39 @@ void ProgressBars::step(int index) {
         draw();
 }
 
+namespace {
+
+// A port's name cut to its last `length` characters, "…" in front: the end of a name under
+// /dev/serial/by-id tells adapters apart.
+QString portShown(const QString& port, int length) {
+    if (port.size() <= length)
+        return port;
+    return QStringLiteral("…") + port.right(std::max(length - 1, 1));
+}
+
+} // namespace
+
+// The line fits the terminal, never wraps: a long port name is cut from the front, then
+// the bar made shorter, and whatever is left cut at the edge.
 QByteArray ProgressBars::line(int index) const {
     const Bar& bar = m_bars[std::size_t(index)];
-    const int filled = bar.total > 0 ? bar.done * kWidth / bar.total : 0;
-    return QStringLiteral("%1 %2 [%3%4] %5/%6")
-        .arg(bar.port, bar.what, QString(filled, QLatin1Char('#')),
-             QString(kWidth - filled, QLatin1Char('.')))
-        .arg(bar.done, 3)
-        .arg(bar.total)
-        .toUtf8();
+    const int room = m_console.columns() - 1; // the last column would wrap on some terminals
+    const auto text = [&](const QString& port, int width) {
+        const int filled = bar.total > 0 ? bar.done * width / bar.total : 0;
+        return QStringLiteral("%1 %2 [%3%4] %5/%6")
+            .arg(port, bar.what, QString(filled, QLatin1Char('#')),
+                 QString(width - filled, QLatin1Char('.')))
+            .arg(bar.done, 3)
+            .arg(bar.total);
+    };
+    const int fixed = int(text({}, 0).size());
+    int width = kWidth;
+    QString port = bar.port;
+    if (fixed + port.size() + width > room)
+        port = portShown(bar.port, std::max(room - fixed - width, kShortestPort));
+    if (fixed + port.size() + width > room)
+        width = std::max(room - fixed - int(port.size()), kNarrowest);
+    return text(port, width).left(room).toUtf8();
 }
 
 // All bars again, in place: back to the first bar's line, then each line cleared and
