@@ -86,6 +86,20 @@ for page in programmer programmer-cli; do
     [ -s "$root/man.err" ] && { cat "$root/man.err" >&2; fail "man -l $page warns"; }
 done
 
+echo "== Bash completion =="
+# What bash offers after "write port:ttyU", a port list of the system given by a stand-in.
+offered=$(bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source "$1/usr/share/bash-completion/completions/programmer-cli"
+    programmer-cli() { [ "$1" = ports ] && printf "ttyUSB0\t/dev/ttyUSB0\nttyACM0\t/dev/ttyACM0\n"; }
+    COMP_LINE="programmer-cli write port:ttyU"
+    COMP_WORDS=(programmer-cli write port : ttyU)
+    COMP_CWORD=4
+    COMP_POINT=${#COMP_LINE}
+    _programmer_cli
+    echo "${COMPREPLY[*]}"' _ "$root")
+[ "$offered" = ttyUSB0 ] || fail "completion of port:ttyU offers '$offered', not ttyUSB0"
+
 if [ "$failures" -gt 0 ]; then
     echo "check-package: $failures check(s) failed" >&2
     exit 1
