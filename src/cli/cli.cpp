@@ -71,7 +71,8 @@ const QList<QCommandLineOption>& optionTable() {
         {QStringLiteral("excel"),
          QStringLiteral("CSV для таблицы с русскими настройками: метка UTF-8 и «;».")},
         {QStringLiteral("summary"),
-         QStringLiteral("Итоги по дням и станциям: записано, проверено, сбои и частые сбои.")},
+         QStringLiteral("Итоги по дням и станциям: устройства, с первого раза, записано, "
+                        "проверено, сбои и частые сбои.")},
     };
     return table;
 }

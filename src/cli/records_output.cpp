@@ -129,15 +129,23 @@ QByteArray recordsCsv(const QList<records::Record>& records, CsvFor form) {
 
 QByteArray summaryTable(const QList<records::DaySummary>& days) {
     QList<QStringList> rows{{QStringLiteral("День"), QStringLiteral("Станция"),
+                             QStringLiteral("Устройств"), QStringLiteral("С первого раза"),
                              QStringLiteral("Записано"), QStringLiteral("Проверено"),
                              QStringLiteral("Сбоев"), QStringLiteral("Частые сбои")}};
     for (const records::DaySummary& day : days) {
         QStringList failures;
         for (const auto& [message, count] : day.topFailures)
             failures << QStringLiteral("%1 (%2)").arg(message).arg(count);
-        rows << QStringList{day.day.toString(Qt::ISODate), day.station,
-                            QString::number(day.written),  QString::number(day.verified),
-                            QString::number(day.failed),   failures.join(QStringLiteral("; "))};
+        // The first-pass yield in whole percent, rounded down: 99.6 % is not 100 %.
+        const int yield = day.devices > 0 ? day.firstPass * 100 / day.devices : 0;
+        rows << QStringList{day.day.toString(Qt::ISODate),
+                            day.station,
+                            QString::number(day.devices),
+                            QStringLiteral("%1 (%2 %)").arg(day.firstPass).arg(yield),
+                            QString::number(day.written),
+                            QString::number(day.verified),
+                            QString::number(day.failed),
+                            failures.join(QStringLiteral("; "))};
     }
     return aligned(rows);
 }

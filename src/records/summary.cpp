@@ -13,6 +13,8 @@ constexpr int kTopFailures = 3;
 struct Tally {
     DaySummary summary;
     std::map<QString, int> failures;
+    // Each device's first attempt of the day: when, and whether it succeeded.
+    std::map<QString, std::pair<QDateTime, bool>> firstAttempts;
 };
 
 } // namespace
@@ -41,6 +43,12 @@ QList<DaySummary> summarize(const QList<Record>& records) {
         Tally& tally = tallies[{day, record.host}];
         tally.summary.day = day;
         tally.summary.station = record.host;
+        const QString device = record.adapter.isEmpty() ? record.port : record.adapter;
+        const bool succeeded = record.outcome == kWritten || record.outcome == kVerified;
+        const auto [first, isNew] =
+            tally.firstAttempts.try_emplace(device, record.time, succeeded);
+        if (!isNew && record.time < first->second.first)
+            first->second = {record.time, succeeded};
         if (record.outcome == kWritten)
             ++tally.summary.written;
         else if (record.outcome == kVerified)
@@ -58,6 +66,9 @@ QList<DaySummary> summarize(const QList<Record>& records) {
         std::stable_sort(failures.begin(), failures.end(),
                          [](const auto& a, const auto& b) { return a.second > b.second; });
         failures.resize(std::min<std::size_t>(failures.size(), kTopFailures));
+        tally.summary.devices = int(tally.firstAttempts.size());
+        for (const auto& [device, first] : tally.firstAttempts)
+            tally.summary.firstPass += first.second ? 1 : 0;
         tally.summary.topFailures =
             QList<std::pair<QString, int>>(failures.begin(), failures.end());
         days << tally.summary;

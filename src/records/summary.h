@@ -12,9 +12,13 @@ namespace programmer::records {
 struct DaySummary {
     QDate day;
     QString station;
-    int written = 0;
-    int verified = 0;
-    int failed = 0;
+    int written = 0;  // attempts written
+    int verified = 0; // ... written and read back
+    int failed = 0;   // ... failed
+    // Devices (by adapter, or by port where the adapter is not known) and those whose first
+    // attempt of the day succeeded: the first-pass yield is firstPass / devices.
+    int devices = 0;
+    int firstPass = 0;
     // The three most common kinds of failure (failureKind), most common first, each with
     // its count.
     QList<std::pair<QString, int>> topFailures;

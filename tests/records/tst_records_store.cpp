@@ -80,6 +80,7 @@ private slots:
     void aRecordComesBackWholeAndOnce();
     void filters_data();
     void filters();
+    void firstPassYield();
     void failuresCountedByKind_data();
     void failuresCountedByKind();
     void formsOfTheList();
@@ -157,6 +158,24 @@ void TestRecordsStore::filters() {
     QCOMPARE(run.code, 0);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(idsOf(run.out).join(" "), ids.join(" "));
+}
+
+// A device counts once a day; it is right the first time when its earliest attempt of the
+// day succeeded, whatever came after, and in whatever order the records come.
+void TestRecordsStore::firstPassYield() {
+    const QList<records::Record> day{
+        record("c6", "2026-03-07T10:50:00.000Z", "line-1", "usb-C", "failed", "эхо"),
+        record("a5", "2026-03-07T10:40:00.000Z", "line-1", "usb-A", "verified"),
+        record("c4", "2026-03-07T10:30:00.000Z", "line-1", "usb-C", "written"),
+        record("b3", "2026-03-07T10:20:00.000Z", "line-1", "usb-B", "verified"),
+        record("a2", "2026-03-07T10:10:00.000Z", "line-1", "usb-A", "failed", "эхо"),
+        record("d1", "2026-03-07T10:00:00.000Z", "line-1", "", "failed", "эхо"),
+    };
+    const QList<records::DaySummary> days = records::summarize(day);
+    QCOMPARE(days.size(), 1);
+    QCOMPARE(days[0].devices, 4); // A, B, C, and the one known by its port alone
+    QCOMPARE(days[0].firstPass, 2); // B and C
+    QCOMPARE(days[0].written + days[0].verified + days[0].failed, 6);
 }
 
 // One fault on several adapters is one kind of failure, whatever port it names.
@@ -238,10 +257,12 @@ void TestRecordsStore::formsOfTheList() {
     const QStringList days = QString::fromUtf8(summary.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(days.size(), 3);
     QVERIFY(days[0].startsWith("День"));
-    // One day, each station on its line: written, verified, failed, the failures by count.
-    QCOMPARE(days[1].simplified(), QStringLiteral("2026-03-05 line-1 1 0 0"));
+    // One day, each station on its line: devices, those right the first time (the
+    // first-pass yield), attempts written, verified and failed, the failures by count. The
+    // adapter C3 failed twice: one device, not right the first time.
+    QCOMPARE(days[1].simplified(), QStringLiteral("2026-03-05 line-1 1 1 (100 %) 1 0 0"));
     QCOMPARE(days[2].simplified(),
-             QStringLiteral("2026-03-05 line-2 0 0 2 устройство не ответило (1); эхо не "
+             QStringLiteral("2026-03-05 line-2 1 0 (0 %) 0 0 2 устройство не ответило (1); эхо не "
                             "совпало, \"байт 7\" (1)"));
 
     const cli::CliRun both = runTool({"records", path("records.sqlite"), "--csv", "--json"});
