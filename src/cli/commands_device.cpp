@@ -143,22 +143,37 @@ int clockGetCommand(Invocation& call) {
                         .arg(link.portPath(),
                              QString::fromStdString(link::invalidClockText(*clock)), port));
             const int result = valid ? kSuccess : kDeviceFailure;
+            // The computer's clock at the answer, and how far the device's is from it.
+            const link::ClockReading computer = link::clockReadingOf(call.console.env().now());
+            const int drift = valid ? link::clockDrift(*clock, computer) : 0;
             if (call.isSet(QStringLiteral("json"))) {
-                // The fields in the clock's own order.
+                // The fields in the clock's own order, then the computer's and the drift.
                 Json json{{"weekday", clock->weekday},
                           {"hour", clock->hour},
                           {"minute", clock->minute},
                           {"second", clock->second}};
                 if (!valid)
                     json["valid"] = false;
+                // A clock no clock shows has no drift to tell.
+                if (valid) {
+                    json["computer"] = {{"weekday", computer.weekday},
+                                        {"hour", computer.hour},
+                                        {"minute", computer.minute},
+                                        {"second", computer.second}};
+                    json["driftSeconds"] = drift;
+                }
                 return printOut(call.console, jsonLine(json), result);
             }
-            const QString text = valid ? QString::fromStdString(link::formatClockText(*clock))
-                                       : QStringLiteral("день недели %1, %2:%3:%4")
-                                             .arg(clock->weekday)
-                                             .arg(clock->hour)
-                                             .arg(clock->minute)
-                                             .arg(clock->second);
+            const QString text =
+                valid ? QStringLiteral("%1 (компьютер: %2; часы устройства %3)")
+                            .arg(QString::fromStdString(link::formatClockText(*clock)),
+                                 QString::fromStdString(link::formatClockText(computer)),
+                                 QString::fromStdString(link::clockDriftText(drift)))
+                      : QStringLiteral("день недели %1, %2:%3:%4")
+                            .arg(clock->weekday)
+                            .arg(clock->hour)
+                            .arg(clock->minute)
+                            .arg(clock->second);
             return printOut(call.console, (text + '\n').toUtf8(), result);
         });
 }

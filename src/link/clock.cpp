@@ -24,6 +24,23 @@ std::string formatClockText(const ClockReading& reading) {
            ":" + two(reading.second);
 }
 
+int clockDrift(const ClockReading& device, const ClockReading& computer) {
+    constexpr int kWeek = 7 * 24 * 3600;
+    const auto secondsOfWeek = [](const ClockReading& r) {
+        return ((r.weekday * 24 + r.hour) * 60 + r.minute) * 60 + r.second;
+    };
+    int drift = (secondsOfWeek(device) - secondsOfWeek(computer)) % kWeek;
+    if (drift > kWeek / 2)
+        drift -= kWeek;
+    else if (drift <= -kWeek / 2)
+        drift += kWeek;
+    return drift;
+}
+
+std::string clockDriftText(int seconds) {
+    return words::clockDrift(seconds);
+}
+
 bool isClockValid(const ClockReading& r) {
     return r.weekday <= 6 && r.hour <= 23 && r.minute <= 59 && r.second <= 59;
 }

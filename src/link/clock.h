@@ -25,6 +25,12 @@ std::string formatClock(const ClockReading& reading);
 // "Ср 14:05:09", as a report prints it; a weekday above 6 shows the time alone.
 std::string formatClockText(const ClockReading& reading);
 
+// How far the device's clock is from another (the computer's), in seconds within a week:
+// positive when the device is ahead, from -302399 to 302400. Both readings must be valid.
+int clockDrift(const ClockReading& device, const ClockReading& computer);
+// "спешат на 1 ч 2 мин 5 с", "отстают на 5 с", "идут верно": the drift in words.
+std::string clockDriftText(int seconds);
+
 // Whether a reading is one a clock shows: weekday 0..6, hour 0..23, minute and second 0..59.
 bool isClockValid(const ClockReading& reading);
 // For a reading that is not: "часы устройства неверны: день недели 9, час 25, минута 61,

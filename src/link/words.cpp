@@ -111,6 +111,23 @@ std::string weekdayName(std::uint8_t weekday) {
     return weekday < names.size() ? names[weekday] : "";
 }
 
+std::string clockDrift(int seconds) {
+    if (seconds == 0)
+        return "идут верно";
+    const long long size = seconds < 0 ? -(long long)seconds : seconds;
+    const long long days = size / 86400, hours = size / 3600 % 24, minutes = size / 60 % 60;
+    std::string text;
+    const auto part = [&text](long long value, const char* unit) {
+        if (value > 0)
+            text += (text.empty() ? "" : " ") + number(value) + " " + unit;
+    };
+    part(days, "дн");
+    part(hours, "ч");
+    part(minutes, "мин");
+    part(size % 60, "с");
+    return (seconds > 0 ? "спешат на " : "отстают на ") + text;
+}
+
 std::string invalidClock(std::uint8_t weekday, std::uint8_t hour, std::uint8_t minute,
                          std::uint8_t second) {
     const auto part = [](const char* name, std::uint8_t value, int largest) {

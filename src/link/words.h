@@ -40,6 +40,7 @@ std::string readBackFailed(const std::string& message);
 // The clock.
 // The device's weekday numbers, Monday 0 to Sunday 6; empty for any other number.
 std::string weekdayName(std::uint8_t weekday);
+std::string clockDrift(int seconds);
 std::string invalidClock(std::uint8_t weekday, std::uint8_t hour, std::uint8_t minute,
                          std::uint8_t second);
 

@@ -18,7 +18,9 @@ struct CliRun {
 
 // Runs the tool on `args` (without the program's name) with stdout and stderr captured.
 // `ports` is what "the system" lists for the ports command.
-inline CliRun runTool(const QStringList& args, link::PortLister ports = {}) {
+// `now`, when given, is the computer's clock.
+inline CliRun runTool(const QStringList& args, link::PortLister ports = {},
+                      link::Clock now = {}) {
     CliRun run;
     std::mutex mutex;
     Environment env;
@@ -34,6 +36,8 @@ inline CliRun runTool(const QStringList& args, link::PortLister ports = {}) {
     };
     if (ports)
         env.ports = std::move(ports);
+    if (now)
+        env.now = std::move(now);
     run.code = runCli(QStringList{QStringLiteral("programmer-cli")} + args, env);
     return run;
 }

@@ -22,7 +22,7 @@ QByteArray writtenImage() {
 }
 
 const QStringList kClockOption{"--clock", "4,7,3,0"};
-const QString kClockText = QStringLiteral("Пт 07:03:00\n");
+const QString kClockText = QStringLiteral("Пт 07:03:00 (компьютер: ");
 
 const char* commandName(Command command) {
     switch (command) {
@@ -80,7 +80,7 @@ CliRun DeviceOutcome::run(Command command, Expect expect, EmulatorProcess& emula
                 QVERIFY2(run.out.contains("устройство ответило"), qPrintable(context));
                 break;
             case Command::ClockGet:
-                QCOMPARE(QString::fromUtf8(run.out), kClockText);
+                QVERIFY2(QString::fromUtf8(run.out).startsWith(kClockText), qPrintable(context));
                 break;
             case Command::Read:
                 QCOMPARE(readFile(path("read.cff")), deviceMemory());

@@ -29,7 +29,7 @@ enum class Expect {
 // and from the other's.
 QByteArray deviceMemory();
 QByteArray writtenImage();
-// The emulator's clock option and how "clock get" shows that clock.
+// The emulator's clock option and how "clock get" begins to show that clock.
 extern const QStringList kClockOption;
 extern const QString kClockText;
 

@@ -47,6 +47,8 @@ private slots:
     void commandAgainstDevice_data();
     void commandAgainstDevice();
     void writeToThreeDevicesOneSilent();
+    void clockDrift_data();
+    void clockDrift();
     void jsonLinePerPort_data();
     void jsonLinePerPort();
     void verifyReportsTheStuckByteAndItsControls_data();
@@ -85,11 +87,12 @@ void TestCliDevice::commandAgainstDevice_data() {
          {{"wrong echo", kWrongEcho}, {"short answers", kShortAnswers}}},
         {"clock get",
          {"clock", "get", "--port", "@P"},
-         "^Пн 01:02:03\\n$",
+         "^Пн 01:02:03 \\(компьютер: .+; часы устройства .+\\)\\n$",
          {{"wrong echo", kWrongEcho}}},
         {"clock get json",
          {"clock", "get", "--port", "@P", "--json"},
-         "^\\{\"weekday\":0,\"hour\":1,\"minute\":2,\"second\":3\\}\\n$",
+         "^\\{\"weekday\":0,\"hour\":1,\"minute\":2,\"second\":3,\"computer\":\\{[^}]+\\},"
+         "\"driftSeconds\":-?[0-9]+\\}\\n$",
          {{"wrong echo", kWrongEcho}}},
         {"clock set",
          {"clock", "set", "--port", "@P", "--time", "2026-12-16 14:05:09"},
@@ -209,6 +212,44 @@ void TestCliDevice::writeToThreeDevicesOneSilent() {
              qPrintable(lines[1]));
     QCOMPARE(lines[2], third.portName() + ": записано");
     QVERIFY2(run.err.contains(silent.portName().toUtf8()), run.err.constData());
+}
+
+void TestCliDevice::clockDrift_data() {
+    QTest::addColumn<QString>("computer"); // the computer's local time
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("seconds");
+    // The device's clock: Friday 07:03:00 (2026-12-18 is a Friday).
+    QTest::newRow("5 s behind") << "2026-12-18 07:03:05" << "отстают на 5 с" << -5;
+    QTest::newRow("ahead by an hour and more")
+        << "2026-12-18 05:58:55" << "спешат на 1 ч 4 мин 5 с" << 3845;
+    QTest::newRow("right") << "2026-12-18 07:03:00" << "идут верно" << 0;
+    // Monday 00:01 against Friday 07:03: 4 days ahead, or nearer, 2 days 16:58 behind.
+    QTest::newRow("across the week's end")
+        << "2026-12-21 00:01:00" << "отстают на 2 дн 16 ч 58 мин" << -(2 * 86400 + 16 * 3600 + 58 * 60);
+    QTest::newRow("a day behind") << "2026-12-19 07:03:00" << "отстают на 1 дн" << -86400;
+}
+
+// "clock get" shows the device's clock beside the computer's and the difference, in words and
+// in --json; a week wraps, so the drift is the nearer way round.
+void TestCliDevice::clockDrift() {
+    QFETCH(QString, computer);
+    QFETCH(QString, words);
+    QFETCH(int, seconds);
+    EmulatorProcess device({"--clock", "4,7,3,0"});
+    VERIFY_STARTED(device);
+    const QDateTime now = QDateTime::fromString(computer, "yyyy-MM-dd HH:mm:ss");
+    const link::Clock clock = [now] { return now; };
+    const CliRun text = runTool({"clock", "get", "--port", device.portName()}, {}, clock);
+    QCOMPARE(text.code, 0);
+    QCOMPARE(QString::fromUtf8(text.out),
+             QStringLiteral("Пт 07:03:00 (компьютер: %1; часы устройства %2)\n")
+                 .arg(now.toString("ddd") == "Fri" ? "Пт " + now.toString("HH:mm:ss")
+                                                   : QString::fromStdString(link::formatClockText(
+                                                         link::clockReadingOf(now))),
+                      words));
+    const CliRun json = runTool({"clock", "get", "--port", device.portName(), "--json"}, {}, clock);
+    QCOMPARE(json.code, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out).object()["driftSeconds"].toInt(), seconds);
 }
 
 void TestCliDevice::jsonLinePerPort_data() {

@@ -1,5 +1,6 @@
 #include "device_loop.h"
 
+#include <csignal>
 #include <poll.h>
 #include <thread>
 #include <vector>
@@ -31,8 +32,20 @@ DeviceLoop::DeviceLoop(const Options& options, DeviceModel& device, PtyLine& lin
         m_nextChatter = start + std::chrono::milliseconds(*options.chatterMs);
 }
 
+namespace {
+
+// Whether a stop signal waits while the loop has the stop signals blocked: a loop that is
+// busy without waiting (a line nobody reads, at real-time priority) still stops at once.
+bool stopPending() {
+    sigset_t pending;
+    return sigpending(&pending) == 0 &&
+           (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGINT) == 1);
+}
+
+} // namespace
+
 int DeviceLoop::run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
-    while (!stop) {
+    while (!stop && !stopPending()) {
         const Time now = Clock::now();
         handleDueBytes(now);
         release(now);
