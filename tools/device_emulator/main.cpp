@@ -56,6 +56,11 @@ void keepTheDevicesOwnTime() {
     sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &lowest);
 }
 
+void keepTheComputersTime() {
+    sched_param normal{};
+    sched_setscheduler(0, SCHED_OTHER, &normal);
+}
+
 int refuse(const std::string& error) {
     std::fprintf(stderr, "device-emulator: %s\n", error.c_str());
     return 2;
@@ -102,5 +107,9 @@ int main(int argc, char** argv) {
     DeviceLoop loop(*options, device, line, log, Clock::now());
     std::printf("%s\n", line.slavePath().c_str());
     std::fflush(stdout);
-    return loop.run(g_stop, waitMask);
+    const int status = loop.run(g_stop, waitMask);
+    // The device's time ends with its loop: what follows (a sanitizer's leak check, which
+    // waits on helpers that run at normal priority) runs at normal priority too.
+    keepTheComputersTime();
+    return status;
 }
