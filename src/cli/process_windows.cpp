@@ -46,7 +46,8 @@ int stderrColumns() {
 }
 
 void enableTerminalEscapes() {
-    for (const DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const DWORD streams[] = {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (const DWORD stream : streams) {
         const HANDLE handle = ::GetStdHandle(stream);
         DWORD mode = 0;
         if (handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode))
