@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 
 namespace programmer::cli {
@@ -16,11 +17,9 @@ struct CliRun {
     QByteArray err;
 };
 
-// Runs the tool on `args` (without the program's name) with stdout and stderr captured.
-// `ports` is what "the system" lists for the ports command.
-// `now`, when given, is the computer's clock.
-inline CliRun runTool(const QStringList& args, link::PortLister ports = {},
-                      link::Clock now = {}) {
+// Runs the tool on `args` (without the program's name) with stdout and stderr captured;
+// `setUp` may change the environment first (a terminal, the computer's clock).
+inline CliRun runToolIn(const QStringList& args, const std::function<void(Environment&)>& setUp) {
     CliRun run;
     std::mutex mutex;
     Environment env;
@@ -34,12 +33,22 @@ inline CliRun runTool(const QStringList& args, link::PortLister ports = {},
         run.err += bytes;
         return true;
     };
-    if (ports)
-        env.ports = std::move(ports);
-    if (now)
-        env.now = std::move(now);
+    if (setUp)
+        setUp(env);
     run.code = runCli(QStringList{QStringLiteral("programmer-cli")} + args, env);
     return run;
+}
+
+// `ports` is what "the system" lists for the ports command; `now`, when given, is the
+// computer's clock.
+inline CliRun runTool(const QStringList& args, link::PortLister ports = {},
+                      link::Clock now = {}) {
+    return runToolIn(args, [&](Environment& env) {
+        if (ports)
+            env.ports = std::move(ports);
+        if (now)
+            env.now = std::move(now);
+    });
 }
 
 } // namespace programmer::cli

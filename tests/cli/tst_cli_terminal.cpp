@@ -1,7 +1,7 @@
 // The tool on a terminal: progress bars that fit its width whatever the port's name, outcome
 // lines in colour only where colour is wanted.
 
-#include "cli.h"
+#include "cli_runner.h"
 
 #include "support/emulator_process.h"
 #include "support/scratch_folder.h"
@@ -11,39 +11,19 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <mutex>
 
 using namespace programmer;
 using namespace programmer::cli;
 
 namespace {
 
-struct TerminalRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // The tool in-process with stderr a terminal `columns` wide and stdout coloured or not.
-TerminalRun runOnTerminal(const QStringList& args, int columns, bool colours) {
-    TerminalRun run;
-    std::mutex mutex;
-    Environment env;
-    env.writeOut = [&](const QByteArray& bytes) {
-        const std::lock_guard lock(mutex);
-        run.out += bytes;
-        return true;
-    };
-    env.writeErr = [&](const QByteArray& bytes) {
-        const std::lock_guard lock(mutex);
-        run.err += bytes;
-        return true;
-    };
-    env.errIsTerminal = true;
-    env.errColumns = columns;
-    env.outColours = colours;
-    run.code = runCli(QStringList{QStringLiteral("programmer-cli")} + args, env);
-    return run;
+CliRun runOnTerminal(const QStringList& args, int columns, bool colours) {
+    return runToolIn(args, [&](Environment& env) {
+        env.errIsTerminal = true;
+        env.errColumns = columns;
+        env.outColours = colours;
+    });
 }
 
 // The lines a terminal shows of what was written: escape codes gone, each redraw (after a
@@ -84,7 +64,7 @@ void TestCliTerminal::progressFitsTheTerminal() {
     const QString link =
         dir.path(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
     QVERIFY(QFile::link(device.portName(), link));
-    const TerminalRun run = runOnTerminal({"read", "--port", link, "--json"}, columns, false);
+    const CliRun run = runOnTerminal({"read", "--port", link, "--json"}, columns, false);
     QCOMPARE(run.code, 0);
     const QStringList lines = shownLines(run.err);
     QVERIFY(!lines.isEmpty());
@@ -131,13 +111,13 @@ void TestCliTerminal::outcomeInColour() {
     QVERIFY(writeFile(dir.path("zeros.cff"), QByteArray(256, '\0')));
     const QStringList write{"write", dir.path("zeros.cff"), "--port", device.portName(),
                             "--port", silent.portName()};
-    const TerminalRun coloured = runOnTerminal(write, 80, true);
+    const CliRun coloured = runOnTerminal(write, 80, true);
     QCOMPARE(coloured.code, 3);
     QVERIFY2(coloured.out.contains("\x1b[32m" + device.portName().toUtf8() + ": записано\x1b[0m"),
              coloured.out.constData());
     QVERIFY2(coloured.out.contains("\x1b[31m" + silent.portName().toUtf8()),
              coloured.out.constData());
-    const TerminalRun plain = runOnTerminal(write, 80, false);
+    const CliRun plain = runOnTerminal(write, 80, false);
     QVERIFY2(!plain.out.contains('\x1b'), plain.out.constData());
 }
 
