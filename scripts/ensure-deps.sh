@@ -5,7 +5,7 @@
 # tries the completion, the rest checks it),
 # and any further packages named as arguments.
 set -euo pipefail
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
           fonts-dejavu-core fonts-liberation2 xvfb xauth x11-utils clang lld libclang-rt-14-dev
           qt6-translations-l10n help2man dpkg-dev file desktop-file-utils appstream
           shared-mime-info libxml2-utils man-db poppler-utils ccache

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace programmer::cli {
@@ -119,6 +120,18 @@ int checkArguments(const Invocation& call) {
         return call.usage(QStringLiteral("--trace: пустое имя файла"));
     if (call.isSet(QStringLiteral("records")) && call.value(QStringLiteral("records")).isEmpty())
         return call.usage(QStringLiteral("--records: не задан файл или сервер"));
+    // Who and which batch: names kept in every record, so nothing that a terminal or a table
+    // would take for something else.
+    for (const QString& option : {QStringLiteral("operator"), QStringLiteral("batch")}) {
+        if (!call.isSet(option))
+            continue;
+        const QString name = call.value(option);
+        if (name.trimmed().isEmpty())
+            return call.usage(QStringLiteral("--%1: пустое имя").arg(option));
+        if (std::any_of(name.begin(), name.end(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; }))
+            return call.usage(QStringLiteral("--%1: управляющие символы в имени").arg(option));
+    }
     const QString output = call.value(QStringLiteral("output"));
     if (output.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
         return refuse(call, QStringLiteral("-o «%1»: образ конфигурации (256 байт) пишется в "

@@ -5,6 +5,7 @@
 
 #include "adapter.h"
 #include "compare.h"
+#include "failure_codes.h"
 #include "interrupt.h"
 #include "json_lines.h"
 #include "moments.h"
@@ -256,6 +257,7 @@ int writeCommand(Invocation& call) {
                                         ? link::ReadBack::Always
                                         : link::ReadBack::WhenUnsteady;
     Recorder recorder(call.console, call.args[0], image);
+    recorder.label(call.value(QStringLiteral("operator")), call.value(QStringLiteral("batch")));
     if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup")),
                        call.value(QStringLiteral("records"))))
         return kBadInput;
@@ -270,13 +272,14 @@ int writeCommand(Invocation& call) {
                         link, image, readBack, [&] { bars.step(index); },
                         [&] { bars.start(index, QStringLiteral("проверка"), kImageBytes); });
                 } catch (const link::WriteNotProven& error) {
+                    run.fail(failure::kNotProven);
                     // Asked for, the comparison is the answer (differences: 1); otherwise
                     // the write failed to take.
                     call.console.error(
                         QStringLiteral("%1: %2").arg(link.portPath(), link::messageOf(error)));
-                    const int code = compareDevice(call.console, ports[index], image,
-                                                   error.device(), outcome,
-                                                   call.isSet(QStringLiteral("json")));
+                    const int code =
+                        compareDevice(call.console, ports[index], image, error.device(), outcome,
+                                      call.isSet(QStringLiteral("json")));
                     if (readBack == link::ReadBack::Always)
                         return code;
                     outcome = link::messageOf(error);
@@ -304,8 +307,8 @@ int verifyCommand(Invocation& call) {
                       [&](link::SerialLink& link, int index, QString& outcome) -> int {
                           const image::Image device = readWithProgress(link, bars, index);
                           outcome = QStringLiteral("совпадает");
-                          return compareDevice(call.console, port, *source.image, device,
-                                               outcome, call.isSet(QStringLiteral("json")));
+                          return compareDevice(call.console, port, *source.image, device, outcome,
+                                               call.isSet(QStringLiteral("json")));
                       });
 }
 

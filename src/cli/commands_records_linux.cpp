@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "moments.h"
+#include "records_chart.h"
 #include "records_output.h"
 
 #include "records/record_store.h"
@@ -25,8 +26,8 @@ int recordsCommand(Invocation& call) {
           std::tuple{QStringLiteral("until"), true, &filter.until}}) {
         if (!call.isSet(option))
             continue;
-        const std::optional<QDateTime> given = momentOf(
-            call.value(option), endOfDay ? DateAlone::EndOfDay : DateAlone::StartOfDay);
+        const std::optional<QDateTime> given =
+            momentOf(call.value(option), endOfDay ? DateAlone::EndOfDay : DateAlone::StartOfDay);
         if (!given)
             return call.usage(QStringLiteral("records: --%1 «%2»: ожидается ГГГГ-ММ-ДД или "
                                              "«ГГГГ-ММ-ДД ЧЧ:ММ[:СС]»")
@@ -36,16 +37,19 @@ int recordsCommand(Invocation& call) {
     filter.station = call.value(QStringLiteral("station"));
     filter.adapter = call.value(QStringLiteral("adapter"));
     filter.sha256 = call.value(QStringLiteral("sha"));
+    filter.operatorName = call.value(QStringLiteral("operator"));
+    filter.batch = call.value(QStringLiteral("batch"));
     filter.failedOnly = call.isSet(QStringLiteral("failed"));
     if (!filter.sha256.isEmpty() &&
         !filter.sha256.contains(QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{1,64}$"))))
         return call.usage(
             QStringLiteral("records: --sha: ожидаются шестнадцатеричные цифры SHA-256"));
     const QStringList forms{QStringLiteral("json"), QStringLiteral("csv"),
-                            QStringLiteral("summary")};
+                            QStringLiteral("summary"), QStringLiteral("chart")};
     if (std::count_if(forms.begin(), forms.end(),
                       [&](const QString& form) { return call.isSet(form); }) > 1)
-        return call.usage(QStringLiteral("records: --json, --csv и --summary — что-то одно"));
+        return call.usage(
+            QStringLiteral("records: --json, --csv, --summary и --chart — что-то одно"));
     if (call.isSet(QStringLiteral("excel")) && !call.isSet(QStringLiteral("csv")))
         return call.usage(QStringLiteral("records: --excel — вид CSV, задайте его с --csv"));
 
@@ -57,7 +61,16 @@ int recordsCommand(Invocation& call) {
             call.console.error(QStringLiteral("records: нет файла «%1»").arg(target.path));
             return kBadInput;
         }
-        found = records::RecordStore(target).find(filter);
+        // A chart's file is looked at before anything is read; the chart reads only the
+        // columns it draws.
+        if (!call.isSet(QStringLiteral("chart")))
+            found = records::RecordStore(target).find(filter);
+        else if (const QString error = chartFileError(call.value(QStringLiteral("chart")),
+                                                      target.isServer() ? QString() : target.path);
+                 !error.isEmpty())
+            return call.usage(QStringLiteral("records: %1").arg(error));
+        else
+            found = records::RecordStore(target).findForChart(filter);
     } catch (const records::RecordsError& error) {
         call.console.error(QStringLiteral("records: %1").arg(error.message()));
         return error.kind() == records::RecordsError::Kind::Unreachable ? kDeviceFailure
@@ -70,6 +83,14 @@ int recordsCommand(Invocation& call) {
                         recordsCsv(found, call.isSet(QStringLiteral("excel")) ? CsvFor::Excel
                                                                               : CsvFor::Standard),
                         kSuccess);
+    if (call.isSet(QStringLiteral("chart"))) {
+        const QString path = call.value(QStringLiteral("chart"));
+        if (const QString error = drawRecordsChart(found, path); !error.isEmpty()) {
+            call.console.error(QStringLiteral("records: %1").arg(error));
+            return kBadInput;
+        }
+        return kSuccess;
+    }
     if (call.isSet(QStringLiteral("summary")))
         return printOut(call.console, summaryTable(records::summarize(found)), kSuccess);
     return printOut(call.console, recordsTable(found), kSuccess);

@@ -15,7 +15,7 @@ int stationCommand(Invocation& call) {
     StationOptions options{
         call.isSet(QStringLiteral("watch")) ? call.value(QStringLiteral("watch")) : kAdapterLinks,
         call.value(QStringLiteral("match")), !call.isSet(QStringLiteral("no-verify")),
-        call.isSet(QStringLiteral("clock"))};
+        call.isSet(QStringLiteral("clock")), call.isSet(QStringLiteral("json"))};
     if (!options.verify && call.isSet(QStringLiteral("verify")))
         return call.usage(QStringLiteral("station: --verify и --no-verify вместе"));
     if (options.folder.isEmpty())
@@ -38,6 +38,7 @@ int stationCommand(Invocation& call) {
     if (!source.image)
         return source.code;
     Recorder recorder(call.console, call.args[0], *source.image);
+    recorder.label(call.value(QStringLiteral("operator")), call.value(QStringLiteral("batch")));
     if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup")),
                        call.value(QStringLiteral("records"))))
         return kBadInput;

@@ -47,7 +47,11 @@ QByteArray recordLine(const DeviceRecord& record) {
                      {"ms", record.ms},
                      {"backup", jsonTextOrNull(record.backup)},
                      {"version", jsonText(record.version)},
-                     {"host", jsonText(record.host)}});
+                     {"host", jsonText(record.host)},
+                     {"failure", jsonTextOrNull(record.failure)},
+                     {"operator", jsonTextOrNull(record.operatorName)},
+                     {"batch", jsonTextOrNull(record.batch)},
+                     {"clockDrift", record.clockDrift ? Json(*record.clockDrift) : Json()}});
 }
 
 QString DeviceLog::open(const QString& path) {

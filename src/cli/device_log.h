@@ -20,12 +20,16 @@ struct DeviceRecord {
     QString source;  // the configuration as the command was given it
     QString sha256;  // of the image, in hex
     QString outcome; // "written", "verified" or "failed"
+    QString failure; // the failure's kind (failure_codes.h); empty when it did not fail
     QString message; // why it failed; empty otherwise
     int resent = 0;  // image bytes sent again after a wrong echo
     qint64 ms = 0;   // the device's whole work
     QString backup;  // the file that holds what the device held before; empty: none
     QString version;
     QString host;
+    QString operatorName; // who ran the command, and the batch of the device; empty: not given
+    QString batch;
+    std::optional<qint64> clockDrift; // seconds the clock was off before it was set
     // Kept in the database of records, not in the log line:
     QByteArray previous; // what the device held before, when the backup read it
     QDateTime clockSet;  // the time its clock was set to; invalid: not set
@@ -33,8 +37,8 @@ struct DeviceRecord {
 
 // The record as one JSON object on one line, ending with "\n", its keys always in the same
 // order: time, port, adapter (description, manufacturer, serialNumber, vendorId,
-// productId), source, sha256, outcome, message, resent, ms, backup, version, host. What is
-// not known is null.
+// productId), source, sha256, outcome, message, resent, ms, backup, version, host, failure,
+// operator, batch, clockDrift. What is not known is null.
 QByteArray recordLine(const DeviceRecord& record);
 
 // The time as the log writes it: ISO 8601 with milliseconds and the zone's offset.

@@ -23,6 +23,7 @@ Environment Environment::standard() {
     env.errColumns = env.errIsTerminal ? stderrColumns() : 0;
     env.outColours =
         coloursWanted(stdoutIsTerminal(), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    env.errColours = coloursWanted(env.errIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
     if (env.errIsTerminal || env.outColours)
         enableTerminalEscapes();
     return env;
@@ -32,12 +33,15 @@ bool coloursWanted(bool terminal, const char* noColor, const char* term) {
     return terminal && !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
 }
 
+QByteArray inTone(const QByteArray& text, Tone tone, bool colours) {
+    static const char* const codes[] = {"", "\x1b[32m", "\x1b[33m", "\x1b[31m"};
+    if (tone == Tone::Plain || !colours)
+        return text;
+    return codes[int(tone)] + text + "\x1b[0m";
+}
+
 bool Console::out(const QString& line, Tone tone) {
-    // Done green, a difference yellow, a failure red.
-    static const char* const colours[] = {"", "\x1b[32m", "\x1b[33m", "\x1b[31m"};
-    if (tone == Tone::Plain || !m_env.outColours)
-        return outBytes(line.toUtf8() + '\n');
-    return outBytes(colours[int(tone)] + line.toUtf8() + "\x1b[0m\n");
+    return outBytes(inTone(line.toUtf8(), tone, m_env.outColours) + '\n');
 }
 
 void Console::endOpenLine() {
@@ -52,6 +56,7 @@ bool Console::outBytes(const QByteArray& bytes) {
     const std::lock_guard lock(m_mutex);
     if (m_env.errIsTerminal)
         endOpenLine();
+    ++m_writes;
     if (!m_env.writeOut(bytes))
         m_outOk = false;
     return m_outOk;
@@ -74,11 +79,20 @@ void Console::error(const QString& message) {
         t_captured->append(message);
     const std::lock_guard lock(m_mutex);
     endOpenLine();
+    ++m_writes;
     m_env.writeErr(QByteArrayLiteral("programmer-cli: ") + message.toUtf8() + '\n');
+}
+
+void Console::errRedraw(const QByteArray& bytes) {
+    const std::lock_guard lock(m_mutex);
+    ++m_writes;
+    m_env.writeErr(bytes);
+    m_errLineOpen = false;
 }
 
 void Console::errBytes(const QByteArray& bytes) {
     const std::lock_guard lock(m_mutex);
+    ++m_writes;
     m_env.writeErr(bytes);
     if (!bytes.isEmpty())
         m_errLineOpen = !bytes.endsWith('\n');

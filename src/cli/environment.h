@@ -1,12 +1,13 @@
 #pragma once
 
-#include "link/serial_link.h"
 #include "link/ports.h"
+#include "link/serial_link.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -28,8 +29,9 @@ struct Environment {
     std::function<bool(const QByteArray&)> writeOut;
     std::function<bool(const QByteArray&)> writeErr;
     bool errIsTerminal = false;
-    int errColumns = 0;       // the width of the terminal on stderr; 0: not known
-    bool outColours = false;  // outcome lines on stdout in colour (coloursWanted)
+    int errColumns = 0;      // the width of the terminal on stderr; 0: not known
+    bool outColours = false; // outcome lines on stdout in colour (coloursWanted)
+    bool errColours = false; // ... and the station's live lines on stderr
     link::PortLister ports = &link::systemPorts;
     link::Clock now = &QDateTime::currentDateTime;
 
@@ -45,21 +47,30 @@ bool coloursWanted(bool terminal, const char* noColor, const char* term);
 // How an outcome line reads: done, a difference, a failure.
 enum class Tone { Plain, Done, Differs, Failed };
 
+// `text` in the tone's colour (done green, a difference yellow, a failure red), or as it is.
+QByteArray inTone(const QByteArray& text, Tone tone, bool colours);
+
 class Console {
 public:
     explicit Console(Environment& env) : m_env(env) {}
     bool out(const QString& line, Tone tone = Tone::Plain); // a line on stdout
-    bool outBytes(const QByteArray& bytes); // text as it is on stdout
-    void error(const QString& message);     // "programmer-cli: message" on stderr
+    bool outBytes(const QByteArray& bytes);                 // text as it is on stdout
+    void error(const QString& message);                     // "programmer-cli: message" on stderr
     // Bytes on stderr that may leave the line open (progress bars); the next message or
     // stdout line on the terminal starts on a line of its own.
     void errBytes(const QByteArray& bytes);
+    // Bytes on stderr that leave the cursor at the start of a clean line (a live display
+    // redrawn in place): the next output starts there without a line break of its own.
+    void errRedraw(const QByteArray& bytes);
     bool terminal() const { return m_env.errIsTerminal; }
     // The width of stderr's terminal, 80 when it is not known.
     int columns() const { return m_env.errColumns > 0 ? m_env.errColumns : 80; }
     // Counts the times an open stderr line was ended by other output: progress bars then
     // draw afresh below it.
     int interruptions() const { return m_interruptions; }
+    // Counts every write to stdout and stderr: a live display that sees another's output
+    // since its own draws afresh below it.
+    int writes() const { return m_writes.load(); }
     Environment& env() { return m_env; }
     // False once a write to stdout failed.
     bool outOk() const { return m_outOk; }
@@ -85,6 +96,7 @@ private:
     bool m_outOk = true;
     bool m_errLineOpen = false;
     int m_interruptions = 0;
+    std::atomic<int> m_writes = 0;
 };
 
 } // namespace programmer::cli

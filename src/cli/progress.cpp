@@ -5,8 +5,8 @@
 namespace programmer::cli {
 namespace {
 
-constexpr int kWidth = 32;       // characters of the bar itself
-constexpr int kNarrowest = 8;    // ... on a narrow terminal
+constexpr int kWidth = 32;        // characters of the bar itself
+constexpr int kNarrowest = 8;     // ... on a narrow terminal
 constexpr int kShortestPort = 12; // characters of a port's name kept, "…" included
 
 } // namespace
@@ -53,27 +53,38 @@ QString portShown(const QString& port, int length) {
 
 } // namespace
 
-// The line fits the terminal, never wraps: a long port name is cut from the front, then
-// the bar made shorter, and whatever is left cut at the edge.
-QByteArray ProgressBars::line(int index) const {
-    const Bar& bar = m_bars[std::size_t(index)];
-    const int room = m_console.columns() - 1; // the last column would wrap on some terminals
+QString progressLine(const QString& portName, const QString& what, int done, int total,
+                     int columns) {
+    const int room = columns - 1; // the last column would wrap on some terminals
     const auto text = [&](const QString& port, int width) {
-        const int filled = bar.total > 0 ? bar.done * width / bar.total : 0;
+        const int filled = total > 0 ? done * width / total : 0;
         return QStringLiteral("%1 %2 [%3%4] %5/%6")
-            .arg(port, bar.what, QString(filled, QLatin1Char('#')),
+            .arg(port, what, QString(filled, QLatin1Char('#')),
                  QString(width - filled, QLatin1Char('.')))
-            .arg(bar.done, 3)
-            .arg(bar.total);
+            .arg(done, 3)
+            .arg(total);
     };
     const int fixed = int(text({}, 0).size());
     int width = kWidth;
-    QString port = bar.port;
+    QString port = portName;
     if (fixed + port.size() + width > room)
-        port = portShown(bar.port, std::max(room - fixed - width, kShortestPort));
+        port = portShown(portName, std::max(room - fixed - width, kShortestPort));
     if (fixed + port.size() + width > room)
         width = std::max(room - fixed - int(port.size()), kNarrowest);
-    return text(port, width).left(room).toUtf8();
+    return text(port, width).left(room);
+}
+
+QString fittedLine(const QString& name, const QString& text, int columns) {
+    const int room = columns - 1;
+    const int fixed = int(text.size()) + 2;
+    const QString shown =
+        fixed + name.size() > room ? portShown(name, std::max(room - fixed, kShortestPort)) : name;
+    return QStringLiteral("%1: %2").arg(shown, text).left(room);
+}
+
+QByteArray ProgressBars::line(int index) const {
+    const Bar& bar = m_bars[std::size_t(index)];
+    return progressLine(bar.port, bar.what, bar.done, bar.total, m_console.columns()).toUtf8();
 }
 
 // All bars again, in place: back to the first bar's line, then each line cleared and

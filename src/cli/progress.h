@@ -9,6 +9,13 @@
 
 namespace programmer::cli {
 
+// A port's progress as one line of a terminal `columns` wide, never wrapping:
+// "PORT WHAT [####....] DONE/TOTAL"; a long port name is cut from the front, then the bar
+// made shorter, and whatever is left cut at the edge.
+QString progressLine(const QString& port, const QString& what, int done, int total, int columns);
+// "NAME: TEXT" as one such line: a long name cut from the front, then the text at the edge.
+QString fittedLine(const QString& name, const QString& text, int columns);
+
 // One-line progress bars with the byte count on stderr, one per port, redrawn in place.
 // Shown only when stderr is a terminal and the user did not ask for quiet.
 class ProgressBars {

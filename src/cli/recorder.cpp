@@ -2,6 +2,7 @@
 
 #include "adapter.h"
 #include "backup.h"
+#include "failure_codes.h"
 
 #include "file/file_identity.h"
 #include "file/native_path.h"
@@ -42,6 +43,9 @@ void DeviceRun::writeImage(link::SerialLink& link, const image::Image& image,
 }
 
 bool DeviceRun::setClock(link::SerialLink& link, const link::Clock& now) {
+    if (const std::optional<link::ClockReading> held = link::queryClock(link);
+        held && link::isClockValid(*held))
+        m_clockDrift = link::clockDrift(*held, link::clockReadingOf(now()));
     return link::setClock(link, [&] {
         m_clockSet = now();
         return m_clockSet;
@@ -100,10 +104,11 @@ PortWork Recorder::around(const QStringList& ports, DeviceWork work) {
 }
 
 std::optional<QString> Recorder::backUp(link::SerialLink& link, const DeviceId& device,
-                                        QString& message, QByteArray& heldBytes) {
+                                        QString& message, QByteArray& heldBytes,
+                                        const link::Progress& progress) {
     image::Image held{};
     try {
-        held = link::readImage(link);
+        held = link::readImage(link, progress);
         heldBytes = QByteArray(reinterpret_cast<const char*>(held.data()), qsizetype(held.size()));
     } catch (const std::exception& error) {
         message = QStringLiteral("резервная копия не прочитана: %1").arg(failureMessage(error));
@@ -121,17 +126,29 @@ std::optional<QString> Recorder::backUp(link::SerialLink& link, const DeviceId& 
 }
 
 int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QString& outcome,
-                  const DeviceWork& work, const QElapsedTimer& since) {
+                  const DeviceWork& work, const QElapsedTimer& since, DeviceRecord* kept,
+                  const link::Progress& backupProgress) {
     DeviceRecord entry;
+    // What the caller keeps of the record, however the work ends.
+    struct Keep {
+        DeviceRecord& entry;
+        DeviceRecord* kept;
+        ~Keep() {
+            if (kept)
+                *kept = entry;
+        }
+    } keep{entry, kept};
     entry.port = device.port;
     entry.adapter = device.adapter;
     if (keepsBackups()) {
         QString message;
-        const std::optional<QString> file = backUp(link, device, message, entry.previous);
+        const std::optional<QString> file =
+            backUp(link, device, message, entry.previous, backupProgress);
         if (!file) {
             m_console.error(
                 QStringLiteral("%1: %2; устройство не записано").arg(device.port, message));
             entry.outcome = QStringLiteral("failed");
+            entry.failure = failure::kBackup;
             entry.message = message;
             record(entry, since);
             outcome = QStringLiteral("не записано: нет резервной копии");
@@ -145,19 +162,24 @@ int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QSt
         code = work(link, index, outcome, run);
     } catch (const std::exception& error) {
         entry.outcome = QStringLiteral("failed");
+        entry.failure = failure::codeOf(error);
         entry.message = failureMessage(error);
         entry.resent = run.resent();
         entry.clockSet = run.clockSet();
+        entry.clockDrift = run.clockDrift();
         record(entry, since);
         throw;
     }
     entry.resent = run.resent();
     entry.clockSet = run.clockSet();
+    entry.clockDrift = run.clockDrift();
     entry.outcome = code != kSuccess ? QStringLiteral("failed")
                     : run.verified() ? QStringLiteral("verified")
                                      : QStringLiteral("written");
-    if (code != kSuccess)
+    if (code != kSuccess) {
+        entry.failure = run.failure().isEmpty() ? failure::kOther : run.failure();
         entry.message = outcome;
+    }
     if (const QStringList missed = record(entry, since); !missed.isEmpty() && code == kSuccess) {
         outcome += QStringLiteral(" (в %1 не попало)").arg(missed.join(QStringLiteral(" и ")));
         code = kDeviceFailure;
@@ -165,12 +187,13 @@ int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QSt
     return code;
 }
 
-bool Recorder::recordFailure(const DeviceId& device, const QString& message,
+bool Recorder::recordFailure(const DeviceId& device, const QString& failure, const QString& message,
                              const QElapsedTimer& since) {
     DeviceRecord entry;
     entry.port = device.port;
     entry.adapter = device.adapter;
     entry.outcome = QStringLiteral("failed");
+    entry.failure = failure;
     entry.message = message;
     return record(entry, since).isEmpty();
 }
@@ -184,6 +207,8 @@ QStringList Recorder::record(DeviceRecord entry, const QElapsedTimer& since) {
     entry.ms = since.elapsed();
     entry.version = QStringLiteral(PROGRAMMER_VERSION);
     entry.host = QSysInfo::machineHostName();
+    entry.operatorName = m_operatorName;
+    entry.batch = m_batch;
     QStringList missed;
     const std::pair<QString, QString> outcomes[] = {
         {QStringLiteral("журнал"), m_log.isOpen() ? m_log.append(recordLine(entry)) : QString()},
@@ -208,7 +233,8 @@ int Recorder::finish(const QStringList& ports, int code) {
         if (reached)
             continue;
         const QString path = link::portPath(link::portArgument(port));
-        recordFailure({path, adapterOf(path, m_adapters)}, QStringLiteral("порт не открыт"), none);
+        recordFailure({path, adapterOf(path, m_adapters)}, failure::kPortOpen,
+                      QStringLiteral("порт не открыт"), none);
     }
     return code;
 }

@@ -41,13 +41,20 @@ public:
     int resent() const { return m_report.resent; }
     // The image was read back and found the same.
     bool verified() const { return m_report.readBack; }
-    // link::setClock with the time `now` gives, keeping that time for the record.
+    // link::setClock with the time `now` gives, keeping that time for the record. First the
+    // device's clock is read, and how far it was off is kept (when it showed a valid time).
     bool setClock(link::SerialLink& link, const link::Clock& now);
     QDateTime clockSet() const { return m_clockSet; }
+    std::optional<qint64> clockDrift() const { return m_clockDrift; }
+    // The kind of failure (failure_codes.h) of work that returns a failing code.
+    void fail(const QString& code) { m_failure = code; }
+    QString failure() const { return m_failure; }
 
 private:
     link::WriteReport m_report;
     QDateTime m_clockSet;
+    std::optional<qint64> m_clockDrift;
+    QString m_failure;
 };
 
 // The work on one open port (as PortWork), with the device's run to write through.
@@ -67,6 +74,11 @@ public:
     // empty (not asked for). False after saying on the console why one cannot be used.
     bool open(const QString& logPath, const QString& backupFolder,
               const QString& recordsTarget = {});
+    // Who runs the command and the batch its devices belong to, kept in every record.
+    void label(const QString& operatorName, const QString& batch) {
+        m_operatorName = operatorName;
+        m_batch = batch;
+    }
     // At the end of the command: the records still on their way get a last chance.
     void finishRecords() { m_records.finish(); }
     bool keepsBackups() const { return !m_backupFolder.isEmpty(); }
@@ -77,13 +89,16 @@ public:
 
     // The work on one device: its backup first when asked, then `work`, then its log line,
     // written before this returns. A failure that `work` throws is logged and thrown on.
-    // `since` is when the device's work began.
+    // `since` is when the device's work began. `kept`, when given, gets the device's record
+    // (also when `work` throws); `backupProgress` counts the backup's bytes.
     int run(link::SerialLink& link, const DeviceId& device, int index, QString& outcome,
-            const DeviceWork& work, const QElapsedTimer& since);
+            const DeviceWork& work, const QElapsedTimer& since, DeviceRecord* kept = nullptr,
+            const link::Progress& backupProgress = {});
 
     // The log line of a device that failed before run() (its port did not open, it did not
     // answer); false when the log could not take it (said on the console).
-    bool recordFailure(const DeviceId& device, const QString& message, const QElapsedTimer& since);
+    bool recordFailure(const DeviceId& device, const QString& failure, const QString& message,
+                       const QElapsedTimer& since);
 
     // After runOnPorts: a log line for each port whose work never began, since its port
     // could not be opened. Returns `code`.
@@ -95,7 +110,7 @@ private:
     QStringList record(DeviceRecord record, const QElapsedTimer& since);
     // The backup of the device; its file, or nothing after saying why on the console.
     std::optional<QString> backUp(link::SerialLink& link, const DeviceId& device, QString& message,
-                                  QByteArray& held);
+                                  QByteArray& held, const link::Progress& progress);
 
     Console& m_console;
     QString m_source;
@@ -104,6 +119,8 @@ private:
     DeviceLog m_log;
     RecordsSink m_records;
     QString m_backupFolder;
+    QString m_operatorName;
+    QString m_batch;
     QList<link::PortInfo> m_adapters;
     std::mutex m_mutex;
     std::set<QString> m_reached; // ports whose work began

@@ -74,7 +74,12 @@ Json fieldsOf(const records::Record& record) {
             {"clockSet", jsonTextOrNull(utcTime(record.clockSet))},
             {"backup", jsonTextOrNull(record.backup)},
             {"previousSha256", jsonTextOrNull(record.previousSha256)},
-            {"version", jsonTextOrNull(record.version)}};
+            {"version", jsonTextOrNull(record.version)},
+            // Added in 2.0: after the earlier fields, so a CSV's columns keep their places.
+            {"failure", jsonTextOrNull(record.failure)},
+            {"operator", jsonTextOrNull(record.operatorName)},
+            {"batch", jsonTextOrNull(record.batch)},
+            {"clockDrift", record.clockDrift ? Json(*record.clockDrift) : Json()}};
 }
 
 // A field as a CSV cell shows it: a text as it is, a number in digits, null empty.
@@ -87,18 +92,23 @@ QString cellText(const Json& value) {
 } // namespace
 
 QByteArray recordsTable(const QList<records::Record>& records) {
-    QList<QStringList> rows{{QStringLiteral("Время"), QStringLiteral("Станция"),
-                             QStringLiteral("Адаптер"), QStringLiteral("Итог"),
-                             QStringLiteral("SHA-256"), QStringLiteral("Повторы"),
-                             QStringLiteral("мс"), QStringLiteral("Сбой")}};
+    QList<QStringList> rows{
+        {QStringLiteral("Время"), QStringLiteral("Станция"), QStringLiteral("Оператор"),
+         QStringLiteral("Партия"), QStringLiteral("Адаптер"), QStringLiteral("Итог"),
+         QStringLiteral("SHA-256"), QStringLiteral("Повторы"), QStringLiteral("мс"),
+         QStringLiteral("Уход часов, с"), QStringLiteral("Сбой")}};
     for (const records::Record& record : records)
         rows << QStringList{localTime(record.time),
                             record.host,
+                            record.operatorName,
+                            record.batch,
                             record.adapter.isEmpty() ? record.port : record.adapter,
                             outcomeWords(record.outcome),
                             record.sha256.left(kShortSha),
                             QString::number(record.resent),
                             QString::number(record.ms),
+                            record.clockDrift ? QString::asprintf("%+lld", *record.clockDrift)
+                                              : QString(),
                             record.message};
     return aligned(rows);
 }

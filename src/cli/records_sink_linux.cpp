@@ -48,7 +48,11 @@ records::Record recordOf(const DeviceRecord& entry) {
     record.source = entry.source;
     record.sha256 = entry.sha256;
     record.outcome = entry.outcome;
+    record.failure = entry.failure;
     record.message = entry.message;
+    record.operatorName = entry.operatorName;
+    record.batch = entry.batch;
+    record.clockDrift = entry.clockDrift;
     record.resent = entry.resent;
     record.ms = entry.ms;
     record.clockSet = entry.clockSet;

@@ -1,7 +1,9 @@
 #include "station.h"
 
 #include "adapter.h"
+#include "failure_codes.h"
 #include "interrupt.h"
+#include "json_lines.h"
 
 #include "file/native_path.h"
 #include "link/device.h"
@@ -86,7 +88,8 @@ Station::Station(Console& console, Recorder& recorder, const image::Image& image
     : m_console(console), m_recorder(recorder), m_image(image), m_options(options),
       m_pattern(QRegularExpression::wildcardToRegularExpression(
           options.pattern.isEmpty() ? QStringLiteral("*") : options.pattern)),
-      m_ports(console.env().ports), m_watch(options.folder, [this] { scan(); }) {}
+      m_ports(console.env().ports), m_watch(options.folder, [this] { scan(); }),
+      m_board(console, !options.json) {}
 
 Station::~Station() {
     // run() returns only when no job is left; this is for a station that never ran.
@@ -111,7 +114,12 @@ int Station::run() {
         onSignal();
     if (!(m_stopping && m_running.empty()))
         m_loop.exec();
-    m_console.out(QStringLiteral("Итого: записано %1, сбоев %2").arg(m_written).arg(m_failed));
+    m_board.close();
+    if (m_options.json)
+        m_console.errBytes(
+            QStringLiteral("Итого: записано %1, сбоев %2\n").arg(m_written).arg(m_failed).toUtf8());
+    else
+        m_console.out(QStringLiteral("Итого: записано %1, сбоев %2").arg(m_written).arg(m_failed));
     return m_failed == 0 ? kSuccess : kDeviceFailure;
 }
 
@@ -137,8 +145,14 @@ void Station::scan() {
     }
     for (auto it = m_seen.begin(); it != m_seen.end();) {
         const auto now = present.find(it->first);
-        it =
-            now == present.end() || !(now->second == it->second) ? m_seen.erase(it) : std::next(it);
+        if (now != present.end() && now->second == it->second) {
+            ++it;
+            continue;
+        }
+        // Its device was taken away: the adapter waits for the next one.
+        if (!m_running.count(it->first))
+            m_board.show(it->first, QStringLiteral("ждёт устройство"));
+        it = m_seen.erase(it);
     }
     bool started = false;
     for (const auto& [name, plug] : present) {
@@ -166,6 +180,7 @@ void Station::start(const QString& name, const Plug& plug) {
     QObject::connect(job->thread.get(), &QThread::finished, &m_loop,
                      [this, name] { finished(name); });
     m_running[name] = std::move(job);
+    m_board.show(name, QStringLiteral("подключение"));
     running->thread->start();
 }
 
@@ -178,49 +193,76 @@ Station::Result Station::work(Job& job) {
     link.setPortName(job.plug.node);
     stopAtSecondSignal(link);
     Result result;
+    QString failure;
     bool recorded = false;
+    const auto progressOf = [&](const QString& what) {
+        return [this, &job, what, done = 0]() mutable {
+            m_board.progress(job.name, what, ++done, int(image::kImageSize));
+        };
+    };
     try {
         openAfterPlugIn(link);
+        m_board.show(job.name, QStringLiteral("проверка связи"));
         const bool answered = link::probe(link);
         job.device.adapter = m_ports.adapterOf(job.plug.node);
         if (!answered) {
+            failure = failure::kNoAnswer;
             result.text = QStringLiteral("устройство не ответило");
         } else {
             recorded = true;
             QString outcome;
-            const int code = m_recorder.run(
-                link, job.device, 0, outcome,
-                [this](link::SerialLink& device, int, QString& text, DeviceRun& run) {
-                    return program(device, text, run);
-                },
-                since);
-            result = {code == kSuccess, outcome};
+            DeviceRecord kept;
+            try {
+                const int code = m_recorder.run(
+                    link, job.device, 0, outcome,
+                    [&](link::SerialLink& device, int, QString& text, DeviceRun& run) {
+                        return program(device, job.name, text, run);
+                    },
+                    since, &kept, progressOf(QStringLiteral("резервная копия")));
+                result = {code == kSuccess, outcome, kept.failure, kept.clockDrift};
+            } catch (const std::exception& error) {
+                result = {false, failureMessage(error), kept.failure, kept.clockDrift};
+            }
         }
     } catch (const std::exception& error) {
-        result = {false, failureMessage(error)};
+        failure = failure::codeOf(error);
+        result = {false, failureMessage(error), failure, {}};
     }
     link.close();
     if (!recorded) {
         if (!job.device.adapter)
             job.device.adapter = m_ports.adapterOf(job.plug.node);
-        m_recorder.recordFailure(job.device, result.text, since);
+        result.failure = failure;
+        m_recorder.recordFailure(job.device, failure, result.text, since);
     }
     return result;
 }
 
 // Writes the device, then reads it back and sets its clock as asked; `outcome` says how it
 // went.
-int Station::program(link::SerialLink& link, QString& outcome, DeviceRun& run) const {
+int Station::program(link::SerialLink& link, const QString& name, QString& outcome,
+                     DeviceRun& run) {
+    const auto counted = [this, &name](const QString& what) {
+        return [this, &name, what, done = 0]() mutable {
+            m_board.progress(name, what, ++done, int(image::kImageSize));
+        };
+    };
+    // Each transfer's bytes count afresh: the write, then the reading back.
+    link::Progress current = counted(QStringLiteral("запись"));
     try {
-        run.writeImage(link, m_image,
-                       m_options.verify ? link::ReadBack::Always : link::ReadBack::WhenUnsteady);
+        run.writeImage(
+            link, m_image, m_options.verify ? link::ReadBack::Always : link::ReadBack::WhenUnsteady,
+            [&] { current(); }, [&] { current = counted(QStringLiteral("проверка")); });
     } catch (const link::WriteNotProven& error) {
+        run.fail(failure::kNotProven);
         outcome = link::messageOf(error);
         return kDifferences;
     }
     outcome = run.verified() ? QStringLiteral("записано и проверено") : QStringLiteral("записано");
     if (m_options.clock) {
+        m_board.show(name, QStringLiteral("установка часов"));
         if (!run.setClock(link, m_console.env().now)) {
+            run.fail(failure::kClock);
             outcome = QStringLiteral("записано, но часы не установлены");
             return kDeviceFailure;
         }
@@ -246,10 +288,28 @@ void Station::finished(const QString& name) {
 void Station::report(const Job& job, const Result& result) {
     ++(result.ok ? m_written : m_failed);
     const QString outcome = result.ok ? result.text : QStringLiteral("сбой: %1").arg(result.text);
-    m_console.out(QStringLiteral("%1: %2 [записано: %3, сбоев: %4]")
-                      .arg(adapterLabel(job.name, job.device), outcome)
-                      .arg(m_written)
-                      .arg(m_failed));
+    const Tone tone = result.ok ? Tone::Done : Tone::Failed;
+    m_board.show(job.name, outcome, tone);
+    if (m_options.json)
+        m_console.outBytes(jsonLine(
+            {{"adapter", jsonText(job.name)},
+             {"port", jsonText(job.device.port)},
+             {"serialNumber",
+              jsonTextOrNull(job.device.adapter ? job.device.adapter->serialNumber : QString())},
+             {"outcome", result.ok ? "ok" : "failed"},
+             {"exit", result.ok ? int(kSuccess) : int(kDeviceFailure)},
+             {"text", result.ok ? jsonText(result.text) : Json()},
+             {"message", result.ok ? Json() : jsonText(result.text)},
+             {"failure", jsonTextOrNull(result.failure)},
+             {"clockDrift", result.clockDrift ? Json(*result.clockDrift) : Json()},
+             {"written", m_written},
+             {"failed", m_failed}}));
+    else
+        m_board.print(QStringLiteral("%1: %2 [записано: %3, сбоев: %4]")
+                          .arg(adapterLabel(job.name, job.device), outcome)
+                          .arg(m_written)
+                          .arg(m_failed),
+                      tone);
     if (!result.ok && m_console.terminal())
         m_console.env().writeErr("\a");
 }

@@ -4,6 +4,7 @@
 #include "environment.h"
 #include "folder_watch.h"
 #include "recorder.h"
+#include "station_board.h"
 
 #include "image/image.h"
 
@@ -22,12 +23,14 @@ struct StationOptions {
     QString pattern;    // wildcard for the links' names; empty: every link
     bool verify = true; // every device read back after its write
     bool clock = false;
+    bool json = false; // each device's outcome as one JSON object a line
 };
 
 // A production station: every device link that appears in the watched folder is opened
 // (a port busy right after it appeared is tried again for up to 2 s), probed,
 // backed up (as the recorder is asked to), written, verified and given the time (as
-// asked), logged, and reported in one line on stdout with a running count. An adapter is
+// asked), logged, and reported in one line on stdout with a running count (or, with --json,
+// one JSON object); on a terminal, a live line per adapter shows what it is doing. An adapter is
 // written once per plug-in: not again until its link has gone and come back. Adapters
 // plugged in together are written at the same time, each on its own thread.
 //
@@ -60,13 +63,15 @@ private:
     struct Job;
     struct Result {
         bool ok = false;
-        QString text; // the outcome, or why it failed
+        QString text;    // the outcome, or why it failed
+        QString failure; // the kind of failure (failure_codes.h)
+        std::optional<qint64> clockDrift;
     };
 
     void scan();
     void start(const QString& name, const Plug& plug);
     Result work(Job& job);
-    int program(link::SerialLink& link, QString& outcome, DeviceRun& run) const;
+    int program(link::SerialLink& link, const QString& name, QString& outcome, DeviceRun& run);
     void finished(const QString& name);
     void onSignal();
     void report(const Job& job, const Result& result);
@@ -79,6 +84,7 @@ private:
     QRegularExpression m_pattern;
     PortListing m_ports;
     FolderWatch m_watch;
+    StationBoard m_board;
     QEventLoop m_loop;
     std::unique_ptr<QSocketNotifier> m_signals;
     std::map<QString, Plug> m_seen; // the links written in their present plug-in

@@ -11,7 +11,8 @@ namespace {
 
 const QString kColumns = QStringLiteral(
     "id, time_utc, host, process, adapter, port, source, sha256, outcome, message, resent, ms, "
-    "clock_set, backup, previous_image, previous_sha256, version");
+    "clock_set, backup, previous_image, previous_sha256, version, failure, operator_name, batch, "
+    "clock_drift");
 
 QVariantList valuesOf(const Record& record) {
     return {record.id,
@@ -30,12 +31,48 @@ QVariantList valuesOf(const Record& record) {
             record.backup,
             record.previousImage,
             record.previousSha256,
-            record.version};
+            record.version,
+            record.failure,
+            record.operatorName,
+            record.batch,
+            record.clockDrift ? QVariant(*record.clockDrift) : QVariant()};
 }
 
 QDateTime timeOf(const QVariant& value) {
     const QString text = value.toString();
     return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
+// What a chart of the records reads of each: when, where, which device, how it ended and
+// why, and how far its clock was off.
+const QString kChartColumns =
+    QStringLiteral("time_utc, host, adapter, port, outcome, message, failure, clock_drift");
+
+// A time as storedTime writes it, read by the positions of its digits: a chart reads a million
+// of them, and the general reader takes several times as long. Any other text goes to timeOf.
+QDateTime chartTimeOf(const QVariant& value) {
+    const QString text = value.toString();
+    static const QString form = QStringLiteral("0000-00-00T00:00:00.000Z");
+    if (text.size() != form.size())
+        return timeOf(value);
+    int numbers[7] = {};
+    int n = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (form[k] != QLatin1Char('0')) {
+            if (c != form[k].unicode())
+                return timeOf(value);
+            ++n;
+        } else if (c >= u'0' && c <= u'9')
+            numbers[n] = numbers[n] * 10 + (c - u'0');
+        else
+            return timeOf(value);
+    }
+    const QDate date(numbers[0], numbers[1], numbers[2]);
+    const QTime time(numbers[3], numbers[4], numbers[5], numbers[6]);
+    if (!date.isValid() || !time.isValid())
+        return timeOf(value);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 Record recordOf(const QSqlQuery& query) {
@@ -58,6 +95,11 @@ Record recordOf(const QSqlQuery& query) {
     record.previousImage = query.value(k++).toByteArray();
     record.previousSha256 = query.value(k++).toString();
     record.version = query.value(k++).toString();
+    record.failure = query.value(k++).toString();
+    record.operatorName = query.value(k++).toString();
+    record.batch = query.value(k++).toString();
+    if (const QVariant drift = query.value(k++); !drift.isNull())
+        record.clockDrift = drift.toLongLong();
     return record;
 }
 
@@ -84,6 +126,47 @@ QString likePattern(const QString& wildcard) {
     return like;
 }
 
+// The records that `filter` lets through, newest first, with `columns`: fixed conditions,
+// each with its value bound.
+QSqlQuery runFiltered(Connection& connection, const QString& columns, const Filter& filter) {
+    QString sql = QStringLiteral("SELECT %1 FROM device_records WHERE 1 = 1").arg(columns);
+    QVariantList values;
+    if (filter.since.isValid()) {
+        sql += QStringLiteral(" AND time_utc >= ?");
+        values << storedTime(filter.since);
+    }
+    if (filter.until.isValid()) {
+        sql += QStringLiteral(" AND time_utc <= ?");
+        values << storedTime(filter.until);
+    }
+    if (!filter.station.isEmpty()) {
+        sql += QStringLiteral(" AND host = ?");
+        values << filter.station;
+    }
+    if (!filter.adapter.isEmpty()) {
+        sql += QStringLiteral(" AND adapter LIKE ? ESCAPE '\\'");
+        values << likePattern(filter.adapter);
+    }
+    if (!filter.sha256.isEmpty()) {
+        sql += QStringLiteral(" AND sha256 LIKE ? ESCAPE '\\'");
+        values << likePattern(filter.sha256.toLower()) + QLatin1Char('%');
+    }
+    for (const auto& [column, value] :
+         {std::pair{QStringLiteral("operator_name"), filter.operatorName},
+          std::pair{QStringLiteral("batch"), filter.batch}}) {
+        if (value.isEmpty())
+            continue;
+        sql += QStringLiteral(" AND %1 = ?").arg(column);
+        values << value;
+    }
+    if (filter.failedOnly) {
+        sql += QStringLiteral(" AND outcome = ?");
+        values << kFailed;
+    }
+    sql += QStringLiteral(" ORDER BY time_utc DESC, seq DESC");
+    return connection.run(sql, values);
+}
+
 } // namespace
 
 QString storedTime(const QDateTime& time) {
@@ -97,7 +180,7 @@ RecordStore::RecordStore(const Target& target) : m_connection(target) {
 void RecordStore::add(const QList<Record>& records) {
     static const QString insert =
         QStringLiteral("INSERT INTO device_records (%1) VALUES "
-                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                        "ON CONFLICT (id) DO NOTHING")
             .arg(kColumns);
     m_connection.begin();
@@ -138,35 +221,27 @@ int RecordStore::count() {
 }
 
 QList<Record> RecordStore::find(const Filter& filter) {
-    // Fixed conditions, each with its value bound.
-    QString sql = QStringLiteral("SELECT %1 FROM device_records WHERE 1 = 1").arg(kColumns);
-    QVariantList values;
-    if (filter.since.isValid()) {
-        sql += QStringLiteral(" AND time_utc >= ?");
-        values << storedTime(filter.since);
+    return recordsOf(runFiltered(m_connection, kColumns, filter));
+}
+
+QList<Record> RecordStore::findForChart(const Filter& filter) {
+    QSqlQuery query = runFiltered(m_connection, kChartColumns, filter);
+    QList<Record> records;
+    while (query.next()) {
+        Record record;
+        int k = 0;
+        record.time = chartTimeOf(query.value(k++));
+        record.host = query.value(k++).toString();
+        record.adapter = query.value(k++).toString();
+        record.port = query.value(k++).toString();
+        record.outcome = query.value(k++).toString();
+        record.message = query.value(k++).toString();
+        record.failure = query.value(k++).toString();
+        if (const QVariant drift = query.value(k++); !drift.isNull())
+            record.clockDrift = drift.toLongLong();
+        records << record;
     }
-    if (filter.until.isValid()) {
-        sql += QStringLiteral(" AND time_utc <= ?");
-        values << storedTime(filter.until);
-    }
-    if (!filter.station.isEmpty()) {
-        sql += QStringLiteral(" AND host = ?");
-        values << filter.station;
-    }
-    if (!filter.adapter.isEmpty()) {
-        sql += QStringLiteral(" AND adapter LIKE ? ESCAPE '\\'");
-        values << likePattern(filter.adapter);
-    }
-    if (!filter.sha256.isEmpty()) {
-        sql += QStringLiteral(" AND sha256 LIKE ? ESCAPE '\\'");
-        values << likePattern(filter.sha256.toLower()) + QLatin1Char('%');
-    }
-    if (filter.failedOnly) {
-        sql += QStringLiteral(" AND outcome = ?");
-        values << kFailed;
-    }
-    sql += QStringLiteral(" ORDER BY time_utc DESC, seq DESC");
-    return recordsOf(m_connection.run(sql, values));
+    return records;
 }
 
 } // namespace programmer::records

@@ -15,6 +15,8 @@ struct Filter {
     QString station; // the host name
     QString adapter; // the adapter's link name; * and ? stand for any text and one character
     QString sha256;  // the image's hash or its beginning
+    QString operatorName;
+    QString batch;
     bool failedOnly = false;
 };
 
@@ -36,6 +38,10 @@ public:
 
     // The records that `filter` lets through, newest first.
     QList<Record> find(const Filter& filter);
+    // The same records with only what a chart of them needs: time, host, adapter, port,
+    // outcome, message, failure and clockDrift; the other fields are left empty. Reading
+    // fewer columns makes a million records several times faster.
+    QList<Record> findForChart(const Filter& filter);
 
 private:
     Connection m_connection;

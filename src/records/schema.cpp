@@ -37,6 +37,12 @@ QStringList stepStatements(int step, bool server) {
                 QStringLiteral("ALTER TABLE device_records ADD COLUMN previous_sha256 TEXT"),
                 QStringLiteral("CREATE INDEX device_records_adapter ON device_records (adapter)"),
                 QStringLiteral("CREATE INDEX device_records_sha256 ON device_records (sha256)")};
+    case 3:
+        return {QStringLiteral("ALTER TABLE device_records ADD COLUMN failure TEXT"),
+                QStringLiteral("ALTER TABLE device_records ADD COLUMN operator_name TEXT"),
+                QStringLiteral("ALTER TABLE device_records ADD COLUMN batch TEXT"),
+                QStringLiteral("ALTER TABLE device_records ADD COLUMN clock_drift BIGINT"),
+                QStringLiteral("CREATE INDEX device_records_batch ON device_records (batch)")};
     default:
         return {};
     }

@@ -5,7 +5,7 @@ namespace programmer::records {
 class Connection;
 
 // The version of the records' tables that this program writes.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // Brings the database to `version` inside one transaction (held against other stations
 // doing the same): a new database gets the tables, an older schema is upgraded in place step

@@ -12,7 +12,9 @@ constexpr int kTopFailures = 3;
 
 struct Tally {
     DaySummary summary;
-    std::map<QString, int> failures;
+    // Each kind of failure (its code, or for a record without one the message without the
+    // port): how often, and the words it is shown with.
+    std::map<QString, std::pair<int, QString>> failures;
     // Each device's first attempt of the day: when, and whether it succeeded.
     std::map<QString, std::pair<QDateTime, bool>> firstAttempts;
 };
@@ -45,8 +47,7 @@ QList<DaySummary> summarize(const QList<Record>& records) {
         tally.summary.station = record.host;
         const QString device = record.adapter.isEmpty() ? record.port : record.adapter;
         const bool succeeded = record.outcome == kWritten || record.outcome == kVerified;
-        const auto [first, isNew] =
-            tally.firstAttempts.try_emplace(device, record.time, succeeded);
+        const auto [first, isNew] = tally.firstAttempts.try_emplace(device, record.time, succeeded);
         if (!isNew && record.time < first->second.first)
             first->second = {record.time, succeeded};
         if (record.outcome == kWritten)
@@ -55,12 +56,18 @@ QList<DaySummary> summarize(const QList<Record>& records) {
             ++tally.summary.verified;
         else {
             ++tally.summary.failed;
-            ++tally.failures[failureKind(record.message)];
+            const QString words = failureKind(record.message);
+            auto& [count, shown] =
+                tally.failures[record.failure.isEmpty() ? words : record.failure];
+            if (count++ == 0)
+                shown = words;
         }
     }
     QList<DaySummary> days;
     for (auto& [key, tally] : tallies) {
-        std::vector<std::pair<QString, int>> failures(tally.failures.begin(), tally.failures.end());
+        std::vector<std::pair<QString, int>> failures;
+        for (const auto& [kind, counted] : tally.failures)
+            failures.emplace_back(counted.second, counted.first);
         // The most common first; equal counts in the messages' order, so that every run
         // gives the same list.
         std::stable_sort(failures.begin(), failures.end(),

@@ -19,8 +19,9 @@ struct DaySummary {
     // attempt of the day succeeded: the first-pass yield is firstPass / devices.
     int devices = 0;
     int firstPass = 0;
-    // The three most common kinds of failure (failureKind), most common first, each with
-    // its count.
+    // The three most common kinds of failure, most common first, each in the words of its
+    // first record (failureKind) with its count. A kind is the record's failure code; a record
+    // without one (made by an earlier version) counts by its words.
     QList<std::pair<QString, int>> topFailures;
 };
 

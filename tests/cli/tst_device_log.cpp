@@ -30,8 +30,9 @@ using namespace programmer::cli;
 
 namespace {
 
-const QStringList kKeys{"time",    "port",   "adapter", "source", "sha256",  "outcome",
-                        "message", "resent", "ms",      "backup", "version", "host"};
+const QStringList kKeys{"time",    "port",     "adapter", "source",    "sha256",  "outcome",
+                        "message", "resent",   "ms",      "backup",    "version", "host",
+                        "failure", "operator", "batch",   "clockDrift"};
 
 DeviceRecord sampleRecord() {
     DeviceRecord record;

@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <csignal>
@@ -46,6 +48,66 @@ QList<QJsonObject> logLines(const QString& path) {
     return objects;
 }
 
+QList<QJsonObject> jsonLines(const QStringList& lines) {
+    QList<QJsonObject> objects;
+    for (const QString& line : lines)
+        objects << QJsonDocument::fromJson(line.toUtf8()).object();
+    return objects;
+}
+
+// What a terminal shows after `bytes`: its lines (colours and line ends gone), and the widest
+// line ever written on it. Knows what the station writes: text, CR, LF, cursor up, clear below,
+// clear line and colours.
+struct Screen {
+    QStringList rows;
+    int widest = 0;
+};
+
+Screen screenAfter(const QByteArray& bytes) {
+    Screen screen;
+    int row = 0;
+    int column = 0;
+    const QString text = QString::fromUtf8(bytes);
+    const auto at = [&](int k) -> QString& {
+        while (screen.rows.size() <= k)
+            screen.rows << QString();
+        return screen.rows[k];
+    };
+    static const QRegularExpression escape(QStringLiteral("^\x1b\\[([0-9;]*)([A-Za-z])"));
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text[k];
+        if (c == QLatin1Char('\x1b')) {
+            const QRegularExpressionMatch match = escape.match(text.mid(k, 16));
+            if (!match.hasMatch())
+                continue;
+            const QChar command = match.captured(2).front();
+            if (command == QLatin1Char('A'))
+                row = std::max(0, row - std::max(1, match.captured(1).toInt()));
+            else if (command == QLatin1Char('J')) {
+                at(row).truncate(column);
+                while (screen.rows.size() > row + 1)
+                    screen.rows.removeLast();
+            } else if (command == QLatin1Char('K'))
+                at(row).clear();
+            k += match.capturedLength() - 1;
+        } else if (c == QLatin1Char('\r')) {
+            column = 0;
+        } else if (c == QLatin1Char('\n')) {
+            ++row;
+            at(row);
+        } else {
+            QString& line = at(row);
+            if (line.size() <= column)
+                line = line.leftJustified(column);
+            line.replace(column, 1, c);
+            ++column;
+            screen.widest = std::max(screen.widest, int(line.size()));
+        }
+    }
+    screen.rows.removeAll(QString());
+    return screen;
+}
+
 QList<QJsonObject> linesOf(const QList<QJsonObject>& lines, const QString& port) {
     QList<QJsonObject> found;
     for (const QJsonObject& line : lines)
@@ -66,6 +128,9 @@ private slots:
     void verifiesAndSetsTheClockAsAsked();
     void oneStationPerFolder();
     void portBusyAfterPlugInIsWaitedFor();
+    void operatorBatchAndClockDriftInEveryRecord();
+    void liveLinesOnATerminal_data();
+    void liveLinesOnATerminal();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -299,6 +364,132 @@ void TestStation::portBusyAfterPlugInIsWaitedFor() {
     ::close(forGoodFd);
     station.interrupt();
     QCOMPARE(station.waitForExit(), 3);
+}
+
+// Who ran the station and the batch go into every log line and record; the clock is read
+// before it is set, and how far it was off is recorded; --json gives each device's outcome
+// as one object, a failure with its kind; `records` filters by batch and operator.
+void TestStation::operatorBatchAndClockDriftInEveryRecord() {
+    QVERIFY(QDir().mkpath(m_watch));
+    // A clock five minutes slow (the emulator's clock stands still until it is set).
+    const QDateTime slow = QDateTime::currentDateTime().addSecs(-300);
+    EmulatorProcess drifting({"--clock", QStringLiteral("%1,%2,%3,%4")
+                                             .arg(slow.date().dayOfWeek() - 1)
+                                             .arg(slow.time().hour())
+                                             .arg(slow.time().minute())
+                                             .arg(slow.time().second())});
+    EmulatorProcess silent({"--silent"});
+    QVERIFY(drifting.isReady() && silent.isReady());
+    const QString records = path("records.sqlite");
+    StationProcess station(PROGRAMMER_CLI_PATH,
+                           {path("source.cff"), "--watch", m_watch, "--clock", "--json",
+                            "--operator", "Иванова А. П.", "--batch", "З-2026-17", "--log",
+                            path("log.jsonl"), "--records", records});
+    QVERIFY2(station.waitUntilWatching(), station.errors().constData());
+    QVERIFY(plug("drifting", drifting) && plug("silent", silent));
+    QVERIFY2(station.waitForLines(2), station.errors().constData());
+    station.interrupt();
+    QCOMPARE(station.waitForExit(), 3);
+
+    const QStringList lines = station.lines();
+    QCOMPARE(lines.size(), 2); // the summary goes to stderr with --json
+    QVERIFY(station.errors().contains("Итого: записано 1, сбоев 1"));
+    QJsonObject written, failed;
+    for (const QJsonObject& line : jsonLines(lines))
+        (line["adapter"].toString() == "drifting" ? written : failed) = line;
+    QCOMPARE(written["outcome"].toString(), QStringLiteral("ok"));
+    QCOMPARE(written["text"].toString(), QStringLiteral("записано и проверено, часы установлены"));
+    QVERIFY(written["failure"].isNull());
+    const qint64 drift = written["clockDrift"].toInteger();
+    QVERIFY2(drift <= -298 && drift >= -320, qPrintable(QString::number(drift)));
+    QCOMPARE(failed["outcome"].toString(), QStringLiteral("failed"));
+    QCOMPARE(failed["exit"].toInt(), 3);
+    QCOMPARE(failed["failure"].toString(), QStringLiteral("no-answer"));
+    QCOMPARE(failed["message"].toString(), QStringLiteral("устройство не ответило"));
+
+    const QList<QJsonObject> log = logLines(path("log.jsonl"));
+    QCOMPARE(log.size(), 2);
+    for (const QJsonObject& line : log) {
+        QCOMPARE(line["operator"].toString(), QStringLiteral("Иванова А. П."));
+        QCOMPARE(line["batch"].toString(), QStringLiteral("З-2026-17"));
+    }
+    const QJsonObject logged = linesOf(log, QDir(m_watch).filePath("drifting")).value(0);
+    QCOMPARE(logged["clockDrift"].toInteger(), drift);
+    QCOMPARE(linesOf(log, QDir(m_watch).filePath("silent")).value(0)["failure"].toString(),
+             QStringLiteral("no-answer"));
+
+    // The records as a quality engineer finds them: by batch and by operator.
+    const auto listed = [&](const QStringList& filter) {
+        QProcess tool;
+        tool.start(PROGRAMMER_CLI_PATH, QStringList{"records", records, "--json"} + filter);
+        if (!tool.waitForFinished(20'000) || tool.exitCode() != 0)
+            return QList<QJsonObject>{};
+        return jsonLines(
+            QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts));
+    };
+    const QList<QJsonObject> batch = listed({"--batch", "З-2026-17"});
+    QCOMPARE(batch.size(), 2);
+    for (const QJsonObject& record : batch)
+        QCOMPARE(record["operator"].toString(), QStringLiteral("Иванова А. П."));
+    QCOMPARE(listed({"--operator", "Иванова А. П.", "--failed"}).value(0)["failure"].toString(),
+             QStringLiteral("no-answer"));
+    QCOMPARE(listed({"--batch", "З-2026-18"}).size(), 0);
+    QCOMPARE(listed({"--batch", "З-2026-17"}).value(0)["clockDrift"].isNull() +
+                 listed({"--batch", "З-2026-17"}).value(1)["clockDrift"].isNull(),
+             1);
+}
+
+void TestStation::liveLinesOnATerminal_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("colour");
+    QTest::newRow("60 columns, colours") << 60 << true;
+    QTest::newRow("40 columns, NO_COLOR") << 40 << false;
+}
+
+// On an operator's terminal every adapter has one line that says what it does, redrawn in
+// place and never wider than the terminal, however long the adapters' names: the transfers
+// with their byte counts, then done (green) or failed (red, with why); the outcome lines
+// still come on stdout.
+void TestStation::liveLinesOnATerminal() {
+    QFETCH(int, columns);
+    QFETCH(bool, colour);
+    QVERIFY(QDir().mkpath(m_watch));
+    EmulatorProcess sound({"--pace"}), stuck({"--pace", "--stuck", "9=0"});
+    QVERIFY(sound.isReady() && stuck.isReady());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TERM", "xterm");
+    if (colour)
+        env.remove("NO_COLOR");
+    else
+        env.insert("NO_COLOR", "1");
+    StationProcess station(PROGRAMMER_CLI_PATH, {path("source.cff"), "--watch", m_watch}, columns,
+                           env);
+    QVERIFY2(station.waitUntilWatching(), station.errors().constData());
+    const QString soundName = "usb-FTDI_FT232R_USB_UART_A10K3XYZ-if00-port0";
+    const QString stuckName = "usb-1a86_USB_Serial_CH340_5A7B-if00-port0";
+    QVERIFY(plug(soundName, sound) && plug(stuckName, stuck));
+    QVERIFY2(station.waitForLines(2, 20'000), station.errors().constData());
+    station.interrupt();
+    QCOMPARE(station.waitForExit(), 3);
+
+    // What came after the station's first notice, which is a plain line the terminal wraps.
+    QByteArray shown = station.errors();
+    shown = shown.mid(shown.indexOf('\n') + 1);
+    const Screen screen = screenAfter(shown);
+    QVERIFY2(screen.widest < columns, qPrintable(screen.rows.join('\n')));
+    // The transfers were shown as they went.
+    QVERIFY2(shown.contains("запись [") && shown.contains("/256") && shown.contains("проверка ["),
+             shown.constData());
+    // At the end, one line for each adapter, the end of its name kept.
+    const QStringList soundRows = screen.rows.filter("-port0: записано и проверено");
+    const QStringList stuckRows = screen.rows.filter("-port0: сбой:");
+    QCOMPARE(soundRows.size() + stuckRows.size(), 2);
+    QCOMPARE(soundRows.size(), 1);
+    QCOMPARE(shown.contains("\x1b[32m"), colour);
+    QCOMPARE(shown.contains("\x1b[31m"), colour);
+    const QStringList lines = station.lines();
+    QVERIFY2(!lines.filter(soundName + ": записано и проверено").isEmpty(),
+             qPrintable(lines.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestStation)

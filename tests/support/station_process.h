@@ -7,6 +7,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 // `programmer-cli station ...` as a child process, for the station's tests and its
 // benchmark: its stdout lines as they come, its notices on stderr, signals as a terminal's
@@ -17,11 +21,34 @@ public:
     StationProcess(const QString& program, const QStringList& arguments) {
         m_process.start(program, QStringList{QStringLiteral("station")} + arguments);
     }
+    // The same with stderr on a pseudo-terminal `columns` wide, as an operator's terminal,
+    // and the environment given; errors() is then what the terminal received.
+    StationProcess(const QString& program, const QStringList& arguments, int columns,
+                   const QProcessEnvironment& env) {
+        m_terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_terminal < 0 || ::grantpt(m_terminal) != 0 || ::unlockpt(m_terminal) != 0)
+            return;
+        const char* name = ::ptsname(m_terminal);
+        const int screen = name ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+        if (screen < 0)
+            return;
+        winsize size{};
+        size.ws_col = (unsigned short)columns;
+        size.ws_row = 40;
+        ::ioctl(screen, TIOCSWINSZ, &size);
+        ::fcntl(m_terminal, F_SETFL, ::fcntl(m_terminal, F_GETFL) | O_NONBLOCK);
+        m_process.setProcessEnvironment(env);
+        m_process.setChildProcessModifier([screen] { ::dup2(screen, STDERR_FILENO); });
+        m_process.start(program, QStringList{QStringLiteral("station")} + arguments);
+        ::close(screen);
+    }
     ~StationProcess() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(5000);
         }
+        if (m_terminal >= 0)
+            ::close(m_terminal);
     }
     StationProcess(const StationProcess&) = delete;
     StationProcess& operator=(const StationProcess&) = delete;
@@ -44,7 +71,7 @@ public:
         while (lines().size() < count) {
             if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
                 return false;
-            m_process.waitForReadyRead(int(deadline.remainingTime()));
+            m_process.waitForReadyRead(m_terminal >= 0 ? 20 : int(deadline.remainingTime()));
         }
         return true;
     }
@@ -75,9 +102,14 @@ private:
     void take() {
         m_out += m_process.readAllStandardOutput();
         m_err += m_process.readAllStandardError();
+        char buffer[4096];
+        ssize_t got = 0;
+        while (m_terminal >= 0 && (got = ::read(m_terminal, buffer, sizeof buffer)) > 0)
+            m_err.append(buffer, got);
     }
 
     QProcess m_process;
+    int m_terminal = -1; // the terminal's own end, when stderr is on one
     QByteArray m_out;
     QByteArray m_err;
 };

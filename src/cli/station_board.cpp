@@ -1,0 +1,84 @@
+#include "station_board.h"
+
+#include "progress.h"
+
+namespace programmer::cli {
+namespace {
+
+// A transfer's line is redrawn at most this often: eight adapters at once stay cheap on a
+// slow terminal.
+constexpr int kRedrawMs = 100;
+
+} // namespace
+
+StationBoard::StationBoard(Console& console, bool live)
+    : m_console(console), m_live(live && console.terminal()) {
+    m_sinceDraw.start();
+}
+
+void StationBoard::show(const QString& adapter, const QString& text, Tone tone) {
+    if (!m_live)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_rows[adapter] = {text, tone, -1, 0};
+    draw();
+}
+
+void StationBoard::progress(const QString& adapter, const QString& what, int done, int total) {
+    if (!m_live)
+        return;
+    const std::lock_guard lock(m_mutex);
+    Row& row = m_rows[adapter];
+    const bool fresh = row.done < 0 || row.text != what;
+    row = {what, Tone::Plain, done, total};
+    if (fresh || done == total || m_sinceDraw.elapsed() >= kRedrawMs)
+        draw();
+}
+
+void StationBoard::print(const QString& line, Tone tone) {
+    const std::lock_guard lock(m_mutex);
+    if (!m_live) {
+        m_console.out(line, tone);
+        return;
+    }
+    m_console.errRedraw(erase());
+    m_console.out(line, tone);
+    m_drawnRows = 0;
+    draw();
+}
+
+void StationBoard::close() {
+    const std::lock_guard lock(m_mutex);
+    m_live = false;
+}
+
+QByteArray StationBoard::rowText(const QString& adapter, const Row& row) const {
+    const int columns = m_console.columns();
+    const QString text = row.done >= 0
+                             ? progressLine(adapter, row.text, row.done, row.total, columns)
+                             : fittedLine(adapter, row.text, columns);
+    return inTone(text.toUtf8(), row.tone, m_console.env().errColours);
+}
+
+QByteArray StationBoard::erase() {
+    // Output of others since the last draw stands below the lines: they are drawn afresh
+    // under it rather than over it.
+    if (m_drawnRows == 0 || m_console.writes() != m_writesSeen)
+        return "\r";
+    // The cursor stands at the start of the line below the board.
+    return "\x1b[" + QByteArray::number(m_drawnRows) + "A\r\x1b[J";
+}
+
+void StationBoard::draw() {
+    if (!m_live)
+        return;
+    QByteArray text = erase();
+    for (const auto& [adapter, row] : m_rows)
+        text += rowText(adapter, row) + '\n';
+    m_drawnRows = int(m_rows.size());
+    m_console.errRedraw(text);
+    m_writesSeen = m_console.writes();
+    m_sinceDraw.restart();
+}
+
+} // namespace programmer::cli
