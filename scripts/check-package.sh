@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as installed, from a temporary root: the exact
 # list of files, the desktop entry, the AppStream metadata, the file type, both programs
-# and both manual pages.
+# and their manual pages in English and in Russian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/package.sh >/dev/null
@@ -29,6 +29,8 @@ usr/share/doc/programmer/copyright
 usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/programmer-cli.1.gz
 usr/share/man/man1/programmer.1.gz
+usr/share/man/ru/man1/programmer-cli.1.gz
+usr/share/man/ru/man1/programmer.1.gz
 usr/share/metainfo/$id.metainfo.xml
 usr/share/mime/packages/$id.xml
 LIST
@@ -80,10 +82,38 @@ find "$root/shots" -name '*.png' -exec file -b {} + | grep -qv '^PNG image' &&
     fail "a screenshot is not a PNG image"
 
 echo "== Manual pages =="
+# Each page renders without a warning of man's, under the C locale and a Russian one where
+# the system has it, with its name and its synopsis; none holds a path of the build.
+locales=(C.UTF-8)
+grep -qix 'ru_RU\.utf-\?8' < <(locale -a) && locales+=(ru_RU.UTF-8)
+man_root=$root/usr/share/man
+for folder in man1 ru/man1; do
+    if [ "$folder" = man1 ]; then heads=(NAME SYNOPSIS); else heads=(ИМЯ СИНТАКСИС); fi
+    for page in programmer programmer-cli; do
+        file=$man_root/$folder/$page.1.gz
+        for locale in "${locales[@]}"; do
+            text=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$file" 2>"$root/man.err") ||
+                fail "man -l $folder/$page under $locale"
+            if [ -s "$root/man.err" ]; then
+                cat "$root/man.err" >&2
+                fail "man -l $folder/$page warns under $locale"
+            fi
+            grep -q "^${heads[0]}\$" <<<"$text" && grep -q "$page" <<<"$text" ||
+                fail "$folder/$page under $locale: no ${heads[0]} naming $page"
+            # The synopsis: its heading, then a line that starts with the program's name.
+            grep -A1 "^${heads[1]}\$" <<<"$text" | tail -n 1 | grep -q "^ *$page " ||
+                fail "$folder/$page under $locale: no ${heads[1]} starting with $page"
+        done
+        built=$(zcat "$file" | grep -n -e "$PWD" -e 'build-[a-z]' -e 'CMakeFiles' || true)
+        [ -z "$built" ] || fail "$folder/$page holds a build path: $built"
+    done
+done
+# man finds the Russian pages by the language asked for, the English ones otherwise.
 for page in programmer programmer-cli; do
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>"$root/man.err")
-    grep -q '^NAME' <<<"$text" && grep -q "$page" <<<"$text" || fail "man -l $page"
-    [ -s "$root/man.err" ] && { cat "$root/man.err" >&2; fail "man -l $page warns"; }
+    found=$(MANPATH=$man_root man -L ru -w "$page" 2>/dev/null || true)
+    [ "$found" = "$man_root/ru/man1/$page.1.gz" ] || fail "man -L ru $page finds '$found'"
+    found=$(MANPATH=$man_root man -L C -w "$page" 2>/dev/null || true)
+    [ "$found" = "$man_root/man1/$page.1.gz" ] || fail "man -L C $page finds '$found'"
 done
 
 echo "== Bash completion =="

@@ -1,5 +1,7 @@
 // Each command's own help, and the command table against the bash completion and the
-// manual page: the three name the same commands and options, so that none drifts apart.
+// manual pages: they name the same commands and options, so that none drifts apart. The
+// English page is written by hand; the Russian one is written from the table at build time,
+// and is checked for the table's synopses, summaries and option lines as well.
 
 #include "cli_runner.h"
 #include "invocation.h"
@@ -42,28 +44,75 @@ Options tableOptions(const Command& command) {
     return names;
 }
 
+// Text as a reader compares it: quotes gone, spaces simplified.
+QString asRead(QString text) {
+    text.remove(QLatin1Char('"'));
+    return text.simplified();
+}
+
 // A line of the manual page as it reads: font changes and escapes gone.
 QString plainRoff(QString line) {
     line.replace(QRegularExpression(QStringLiteral("^\\.[A-Z]+\\s*")), QString());
     line.replace(QRegularExpression(QStringLiteral("\\\\f[BIRP]")), QString());
     line.replace(QStringLiteral("\\-"), QStringLiteral("-"));
     line.replace(QStringLiteral("\\(dq"), QString());
-    line.remove(QLatin1Char('"'));
-    return line.simplified();
+    line.remove(QStringLiteral("\\&"));
+    line.replace(QStringLiteral("\\ "), QStringLiteral(" "));
+    line.replace(QStringLiteral("\\e"), QStringLiteral("\\"));
+    return asRead(line);
 }
 
-// The heads of the entries (.TP, .TQ) of a section of the manual page.
-QStringList entryHeads(const QString& section) {
-    const QStringList lines = QString::fromUtf8(readFile(PROGRAMMER_MANUAL_PATH)).split('\n');
-    QStringList heads;
-    bool inside = false;
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        if (lines[k].startsWith(QLatin1String(".SH ")))
-            inside = lines[k] == QStringLiteral(".SH ") + section;
-        else if (inside && (lines[k] == ".TP" || lines[k] == ".TQ") && k + 1 < lines.size())
-            heads << plainRoff(lines[k + 1]);
+QStringList manualLines(const char* path) {
+    return QString::fromUtf8(readFile(QString::fromUtf8(path))).split('\n');
+}
+
+// The lines of a section of a manual page, after its heading.
+QStringList sectionLines(const QStringList& lines, const QString& section) {
+    QStringList inside;
+    bool within = false;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String(".SH ")))
+            within = asRead(line.mid(4)) == section;
+        else if (within)
+            inside << line;
     }
+    return inside;
+}
+
+// The heads of the entries (.TP, .TQ) of a section of the English manual page.
+QStringList entryHeads(const QString& section) {
+    const QStringList lines = sectionLines(manualLines(PROGRAMMER_MANUAL_PATH), section);
+    QStringList heads;
+    for (qsizetype k = 0; k + 1 < lines.size(); ++k)
+        if (lines[k] == ".TP" || lines[k] == ".TQ")
+            heads << plainRoff(lines[k + 1]);
     return heads;
+}
+
+// An entry of the Russian page's commands as it reads: the command with its synopsis, its
+// summary, and the entries of its options (head and text) indented under it.
+struct CommandEntry {
+    QString head;
+    QString summary;
+    QList<std::pair<QString, QString>> options;
+};
+
+QList<CommandEntry> russianCommandEntries() {
+    const QStringList lines =
+        sectionLines(manualLines(PROGRAMMER_RUSSIAN_MANUAL_PATH), QStringLiteral("КОМАНДЫ"));
+    QList<CommandEntry> entries;
+    bool indented = false;
+    for (qsizetype k = 0; k + 2 < lines.size(); ++k) {
+        if (lines[k] == ".RS" || lines[k] == ".RE")
+            indented = lines[k] == ".RS";
+        else if (lines[k] != ".TP")
+            continue;
+        else if (!indented)
+            entries.append({plainRoff(lines[k + 1]), plainRoff(lines[k + 2]), {}});
+        else if (!entries.isEmpty())
+            entries.last().options.append({plainRoff(lines[k + 1]), plainRoff(lines[k + 2])});
+    }
+    return entries;
 }
 
 // The command a head of the manual's COMMANDS names: its first words that are a command.
@@ -88,6 +137,9 @@ private slots:
     void helpOfAnUnknownCommandIsRefused();
     void completionNamesTheTable();
     void manualNamesTheTable();
+    void russianManualShowsEachCommand_data();
+    void russianManualShowsEachCommand();
+    void russianManualNamesTheTable();
 };
 
 void TestCliHelp::commandHelpShowsItsOwnOptions_data() {
@@ -188,6 +240,64 @@ void TestCliHelp::manualNamesTheTable() {
     for (const QCommandLineOption& option : optionTable())
         all << option.names().constLast();
     QCOMPARE(explained, all);
+}
+
+void TestCliHelp::russianManualShowsEachCommand_data() {
+    QTest::addColumn<int>("index");
+    for (int k = 0; k < int(commandTable().size()); ++k)
+        QTest::newRow(qPrintable(commandTable()[k].name)) << k;
+}
+
+// The command's entry, in the table's order, reads as its help does: the synopsis, the
+// summary, then each option it takes with that option's line of the option table.
+void TestCliHelp::russianManualShowsEachCommand() {
+    QFETCH(int, index);
+    const Command& command = commandTable()[index];
+    const QList<CommandEntry> entries = russianCommandEntries();
+    QCOMPARE(int(entries.size()), int(commandTable().size()));
+    const CommandEntry& entry = entries[index];
+
+    QCOMPARE(entry.head, asRead(command.name + ' ' + command.synopsis()));
+    QCOMPARE(entry.summary,
+             asRead(command.summary.left(1).toUpper() + command.summary.mid(1) + '.'));
+    Options shown;
+    for (const auto& [head, text] : entry.options) {
+        const Options named = optionsIn(head);
+        QVERIFY2(named.size() == 1, qPrintable(head));
+        const QString name = *named.begin();
+        QVERIFY2(!shown.contains(name), qPrintable(head));
+        shown << name;
+        const auto option = std::find_if(
+            optionTable().begin(), optionTable().end(),
+            [&](const QCommandLineOption& o) { return o.names().constLast() == name; });
+        QVERIFY2(option != optionTable().end(), qPrintable(head));
+        QCOMPARE(text, asRead(option->description()));
+    }
+    QCOMPARE(shown, tableOptions(command));
+}
+
+// The Russian page has the sections around the commands, names --help and --version, and
+// holds nothing that its catalogue left unfilled.
+void TestCliHelp::russianManualNamesTheTable() {
+    const QStringList lines = manualLines(PROGRAMMER_RUSSIAN_MANUAL_PATH);
+    QVERIFY2(lines.size() > 1, PROGRAMMER_RUSSIAN_MANUAL_PATH);
+    QStringList sections;
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String(".SH ")))
+            sections << asRead(line.mid(4));
+    for (const char* section : {"ИМЯ", "СИНТАКСИС", "ОПИСАНИЕ", "КОМАНДЫ", "КОД ЗАВЕРШЕНИЯ",
+                                "ОКРУЖЕНИЕ", "ПРИМЕРЫ", "СМ. ТАКЖЕ"})
+        QVERIFY2(sections.contains(QString::fromUtf8(section)), section);
+    QVERIFY2(lines.first().contains("coding: UTF-8"), qPrintable(lines.first()));
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("@[A-Z]+@"))).isEmpty());
+
+    Options named;
+    for (const QString& line : lines)
+        named += optionsIn(plainRoff(line));
+    Options all{"help", "version"};
+    for (const QCommandLineOption& option : optionTable())
+        all << option.names().constLast();
+    QVERIFY2((all - named).isEmpty(), qPrintable(QStringList((all - named).values()).join(' ')));
 }
 
 QTEST_GUILESS_MAIN(TestCliHelp)
