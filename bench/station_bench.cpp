@@ -3,7 +3,8 @@
 // that is switched on. The time from the first link to the last device's line on stdout,
 // for one device alone and for eight and thirty-two at once, as a ratio to one alone; and
 // the processor time the station spends per device (its whole process, less the same
-// station that wrote nothing).
+// station that wrote nothing); and eight devices with the station's live lines on a terminal
+// against the same through a pipe.
 
 #include "bench_support.h"
 #include "station_process.h"
@@ -25,6 +26,8 @@ constexpr int kRuns = 5;
 // x one device alone, every device read back: eight at once, and thirty-two
 constexpr double kEightTarget = 1.05;
 constexpr double kManyTarget = 1.15;
+// x the same station through a pipe: its live lines on an 80-column terminal
+constexpr double kTerminalTarget = 1.01;
 const QString kPace = QStringLiteral("--pace");
 
 [[noreturn]] void fail(const char* what) {
@@ -50,7 +53,7 @@ struct Run {
 
 // One station on a fresh folder and `devices` fresh paced emulators whose links appear at
 // once; the station is ended with a Ctrl-C when all are written.
-Run stationRun(const QString& image, int devices) {
+Run stationRun(const QString& image, int devices, bool terminal = false) {
     QTemporaryDir dir;
     Run run;
     const double cpuAtStart = childrenCpuMs();
@@ -62,9 +65,15 @@ Run stationRun(const QString& image, int devices) {
         fail("cannot make the watch folder");
     const double cpuBefore = childrenCpuMs();
     {
-        StationProcess station(QStringLiteral(PROGRAMMER_CLI_PATH),
-                               {image, QStringLiteral("--watch"), watch, QStringLiteral("--log"),
-                                dir.filePath(QStringLiteral("log.jsonl"))});
+        const QStringList arguments{image, QStringLiteral("--watch"), watch,
+                                    QStringLiteral("--log"),
+                                    dir.filePath(QStringLiteral("log.jsonl"))};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+        env.remove(QStringLiteral("NO_COLOR"));
+        StationProcess station =
+            terminal ? StationProcess(QStringLiteral(PROGRAMMER_CLI_PATH), arguments, 80, env)
+                     : StationProcess(QStringLiteral(PROGRAMMER_CLI_PATH), arguments);
         if (!station.waitUntilWatching())
             fail("the station did not start");
         QElapsedTimer timer;
@@ -100,10 +109,10 @@ struct Figures {
     double emulatorsCpuMs = 0; // median
 };
 
-Figures repeat(const QString& image, int devices, int runs) {
+Figures repeat(const QString& image, int devices, int runs, bool terminal = false) {
     std::vector<double> times, cpu, emulatorsCpu;
     for (int k = 0; k < runs; ++k) {
-        const Run run = stationRun(image, devices);
+        const Run run = stationRun(image, devices, terminal);
         times.push_back(run.ms);
         cpu.push_back(run.cpuMs);
         emulatorsCpu.push_back(run.emulatorsCpuMs);
@@ -154,6 +163,20 @@ int main(int argc, char** argv) {
                         "at least %.0f ms on %d processors\n",
                         devices, many.cpuMs + many.emulatorsCpuMs, floorMs,
                         QThread::idealThreadCount());
+        }
+        {
+            // Alternated, so that a drift of the machine's speed falls on both alike.
+            std::vector<double> piped, shown;
+            for (int k = 0; k < kRuns; ++k) {
+                piped.push_back(stationRun(image, 8).ms);
+                shown.push_back(stationRun(image, 8, true).ms);
+            }
+            const double ratio = bench::spreadOf(shown).median / bench::spreadOf(piped).median;
+            met = met && ratio <= kTerminalTarget;
+            std::printf("   8 devices, live lines on a terminal: median %.1f ms = %.3f x through "
+                        "a pipe (%.1f ms; target %.2f)\n",
+                        bench::spreadOf(shown).median, ratio, bench::spreadOf(piped).median,
+                        kTerminalTarget);
         }
         std::printf("  one device: station CPU %.1f ms in all, %.2f ms for the device; a station "
                     "that writes nothing: %.1f ms\n",

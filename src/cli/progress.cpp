@@ -74,8 +74,14 @@ QString progressLine(const QString& portName, const QString& what, int done, int
     return text(port, width).left(room);
 }
 
+QString fittedName(const QString& name, int length) {
+    return portShown(name, length);
+}
+
 QString fittedLine(const QString& name, const QString& text, int columns) {
     const int room = columns - 1;
+    if (name.isEmpty())
+        return text.left(room);
     const int fixed = int(text.size()) + 2;
     const QString shown =
         fixed + name.size() > room ? portShown(name, std::max(room - fixed, kShortestPort)) : name;

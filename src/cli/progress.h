@@ -13,8 +13,11 @@ namespace programmer::cli {
 // "PORT WHAT [####....] DONE/TOTAL"; a long port name is cut from the front, then the bar
 // made shorter, and whatever is left cut at the edge.
 QString progressLine(const QString& port, const QString& what, int done, int total, int columns);
-// "NAME: TEXT" as one such line: a long name cut from the front, then the text at the edge.
+// "NAME: TEXT" as one such line: a long name cut from the front, then the text at the edge;
+// TEXT alone without a name.
 QString fittedLine(const QString& name, const QString& text, int columns);
+// A name in at most `length` characters: a long one cut from the front, "…" in its place.
+QString fittedName(const QString& name, int length);
 
 // One-line progress bars with the byte count on stderr, one per port, redrawn in place.
 // Shown only when stderr is a terminal and the user did not ask for quiet.

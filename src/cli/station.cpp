@@ -180,6 +180,7 @@ void Station::start(const QString& name, const Plug& plug) {
     QObject::connect(job->thread.get(), &QThread::finished, &m_loop,
                      [this, name] { finished(name); });
     m_running[name] = std::move(job);
+    m_board.setHeading(countsText());
     m_board.show(name, QStringLiteral("подключение"));
     running->thread->start();
 }
@@ -289,6 +290,7 @@ void Station::report(const Job& job, const Result& result) {
     ++(result.ok ? m_written : m_failed);
     const QString outcome = result.ok ? result.text : QStringLiteral("сбой: %1").arg(result.text);
     const Tone tone = result.ok ? Tone::Done : Tone::Failed;
+    m_board.setHeading(countsText());
     m_board.show(job.name, outcome, tone);
     if (m_options.json)
         m_console.outBytes(jsonLine(
@@ -312,6 +314,13 @@ void Station::report(const Job& job, const Result& result) {
                       tone);
     if (!result.ok && m_console.terminal())
         m_console.env().writeErr("\a");
+}
+
+QString Station::countsText() const {
+    return QStringLiteral("Станция: записано %1, сбоев %2, в работе %3")
+        .arg(m_written)
+        .arg(m_failed)
+        .arg(m_running.size());
 }
 
 void Station::onSignal() {

@@ -76,6 +76,8 @@ private:
     void onSignal();
     void report(const Job& job, const Result& result);
     void endWhenIdle();
+    // The live lines' heading: the devices written and failed, the adapters at work.
+    QString countsText() const;
 
     Console& m_console;
     Recorder& m_recorder;

@@ -2,12 +2,18 @@
 
 #include "progress.h"
 
+#include <algorithm>
+
 namespace programmer::cli {
 namespace {
 
 // A transfer's line is redrawn at most this often: eight adapters at once stay cheap on a
 // slow terminal.
 constexpr int kRedrawMs = 100;
+// Characters kept for an adapter's state ("записано и проверено, часы установлены" is 38),
+// and the fewest of its name.
+constexpr int kStateRoom = 40;
+constexpr int kShortestName = 12;
 
 } // namespace
 
@@ -35,6 +41,14 @@ void StationBoard::progress(const QString& adapter, const QString& what, int don
         draw();
 }
 
+void StationBoard::setHeading(const QString& heading) {
+    if (!m_live)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_heading = heading;
+    draw();
+}
+
 void StationBoard::print(const QString& line, Tone tone) {
     const std::lock_guard lock(m_mutex);
     if (!m_live) {
@@ -52,11 +66,14 @@ void StationBoard::close() {
     m_live = false;
 }
 
-QByteArray StationBoard::rowText(const QString& adapter, const Row& row) const {
+// The adapter's name cut or padded to `nameWidth`, so that the states stand in one column.
+QByteArray StationBoard::rowText(const QString& adapter, const Row& row, int nameWidth) const {
     const int columns = m_console.columns();
+    const QString name =
+        (fittedName(adapter, nameWidth) + QLatin1Char(':')).leftJustified(nameWidth + 1);
     const QString text = row.done >= 0
-                             ? progressLine(adapter, row.text, row.done, row.total, columns)
-                             : fittedLine(adapter, row.text, columns);
+                             ? progressLine(name, row.text, row.done, row.total, columns)
+                             : fittedLine({}, name + QLatin1Char(' ') + row.text, columns);
     return inTone(text.toUtf8(), row.tone, m_console.env().errColours);
 }
 
@@ -73,9 +90,19 @@ void StationBoard::draw() {
     if (!m_live)
         return;
     QByteArray text = erase();
+    // Names take at most half the line and leave room for a state: the end of a long one
+    // tells adapters apart.
+    int nameWidth = 0;
     for (const auto& [adapter, row] : m_rows)
-        text += rowText(adapter, row) + '\n';
-    m_drawnRows = int(m_rows.size());
+        nameWidth = std::max(nameWidth, int(adapter.size()));
+    nameWidth = std::min({nameWidth, m_console.columns() / 2,
+                          std::max(m_console.columns() - kStateRoom, kShortestName)});
+    const bool heading = !m_heading.isEmpty();
+    if (heading)
+        text += fittedLine({}, m_heading, m_console.columns()).toUtf8() + '\n';
+    for (const auto& [adapter, row] : m_rows)
+        text += rowText(adapter, row, nameWidth) + '\n';
+    m_drawnRows = int(m_rows.size()) + (heading ? 1 : 0);
     m_console.errRedraw(text);
     m_writesSeen = m_console.writes();
     m_sinceDraw.restart();

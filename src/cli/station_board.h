@@ -27,6 +27,8 @@ public:
     // The adapter's line shows a transfer: "запись [###...] 120/256". Drawn at most every
     // kRedrawMs, and at its end.
     void progress(const QString& adapter, const QString& what, int done, int total);
+    // The line above the adapters' lines (the running counts).
+    void setHeading(const QString& heading);
     // An outcome line on stdout, above the live lines.
     void print(const QString& line, Tone tone);
     // Leaves the lines as they stand; what follows is written below them.
@@ -39,13 +41,14 @@ private:
         int done = -1; // a transfer's bytes; -1: the row is a state
         int total = 0;
     };
-    QByteArray rowText(const QString& adapter, const Row& row) const;
+    QByteArray rowText(const QString& adapter, const Row& row, int nameWidth) const;
     void draw();        // with m_mutex held
     QByteArray erase(); // with m_mutex held: back to the first line, cleared below
 
     Console& m_console;
     bool m_live;
     std::mutex m_mutex;
+    QString m_heading;
     std::map<QString, Row> m_rows; // adapters by name
     int m_drawnRows = 0;
     int m_writesSeen = 0;

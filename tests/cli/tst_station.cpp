@@ -481,10 +481,14 @@ void TestStation::liveLinesOnATerminal() {
     QVERIFY2(shown.contains("запись [") && shown.contains("/256") && shown.contains("проверка ["),
              shown.constData());
     // At the end, one line for each adapter, the end of its name kept.
-    const QStringList soundRows = screen.rows.filter("-port0: записано и проверено");
-    const QStringList stuckRows = screen.rows.filter("-port0: сбой:");
+    const QStringList soundRows =
+        screen.rows.filter(QRegularExpression("-port0:\\s+записано и проверено"));
+    const QStringList stuckRows = screen.rows.filter(QRegularExpression("-port0:\\s+сбой:"));
     QCOMPARE(soundRows.size() + stuckRows.size(), 2);
     QCOMPARE(soundRows.size(), 1);
+    // Above them, the running counts.
+    QVERIFY2(!screen.rows.filter(QRegularExpression("^Станция: записано 1, сбоев 1")).isEmpty(),
+             qPrintable(screen.rows.join('\n')));
     QCOMPARE(shown.contains("\x1b[32m"), colour);
     QCOMPARE(shown.contains("\x1b[31m"), colour);
     const QStringList lines = station.lines();
