@@ -123,6 +123,13 @@ void TestCliRefusals::refusedBeforeAnythingIsSent_data() {
     QTest::newRow("--port \"\"") << QStringList{"probe", "--port", ""} << "--port";
     QTest::newRow("--trace \"\"") << QStringList{"probe", "--port", "P", "--trace", ""}
                                   << "--trace";
+    // Who and which batch go into every record: a blank or a name that would drive the
+    // terminal of whoever lists the records is refused.
+    QTest::newRow("--operator blank")
+        << QStringList{"write", "source.cff", "--port", "P", "--operator", "  "} << "--operator";
+    QTest::newRow("--batch with an escape")
+        << QStringList{"write", "source.cff", "--port", "P", "--batch", "\x1b[31mЗ-17"}
+        << "--batch: управляющие символы";
 }
 
 void TestCliRefusals::refusedBeforeAnythingIsSent() {

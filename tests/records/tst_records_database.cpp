@@ -78,11 +78,16 @@ QList<QJsonObject> recordsOf(const QString& target, const QString& pattern) {
 }
 
 // What a record says that does not depend on the run: the adapter, the image, the outcome
-// and why, the resends, whether the clock was set, the earlier image's hash.
+// and why, the resends, whether the clock was set and its drift read, the earlier image's
+// hash, the operator and the batch.
 QJsonObject lasting(QJsonObject record) {
-    for (const char* key : {"id", "time", "process", "port", "ms", "backup", "clockSet"})
+    const bool clockSet = !record.value("clockSet").isNull();
+    const bool drift = !record.value("clockDrift").isNull();
+    for (const char* key :
+         {"id", "time", "process", "port", "ms", "backup", "clockSet", "clockDrift"})
         record.remove(key);
-    record["clockSet"] = !record.value("clockSet").isNull();
+    record["clockSet"] = clockSet;
+    record["clockDrift"] = drift;
     return record;
 }
 
@@ -149,8 +154,9 @@ void TestRecordsDatabase::bothDatabasesKeepTheSameRecords() {
         VERIFY_STARTED(first);
         VERIFY_STARTED(second);
         VERIFY_STARTED(silent);
-        auto running =
-            station(watch, target, {"--log", log, "--backup", path("backups"), "--clock"});
+        auto running = station(watch, target,
+                               {"--log", log, "--backup", path("backups"), "--clock", "--operator",
+                                "Петров", "--batch", "З-2026-17"});
         QVERIFY2(running->waitUntilWatching(), running->errors().constData());
         QVERIFY(plug(watch, "same-1", first) && plug(watch, "same-2", second) &&
                 plug(watch, "same-3", silent));
@@ -169,7 +175,8 @@ void TestRecordsDatabase::bothDatabasesKeepTheSameRecords() {
             QVERIFY2(it != found.end(), qPrintable(line["port"].toString()));
             QCOMPARE(QDateTime::fromString((*it)["time"].toString(), Qt::ISODateWithMs),
                      QDateTime::fromString(line["time"].toString(), Qt::ISODateWithMs));
-            for (const char* key : {"sha256", "outcome", "message", "resent", "ms", "backup"})
+            for (const char* key : {"sha256", "outcome", "message", "resent", "ms", "backup",
+                                    "failure", "operator", "batch", "clockDrift"})
                 QCOMPARE((*it)[key], line[key]);
         }
         QList<QJsonObject> kept;
@@ -190,6 +197,10 @@ void TestRecordsDatabase::bothDatabasesKeepTheSameRecords() {
     QCOMPARE(listed.last(), fromFile);
     QCOMPARE(fromFile[0]["outcome"].toString(), QStringLiteral("verified"));
     QCOMPARE(fromFile[0]["clockSet"], QJsonValue(true));
+    QCOMPARE(fromFile[0]["clockDrift"], QJsonValue(true));
+    QCOMPARE(fromFile[0]["operator"].toString(), QStringLiteral("Петров"));
+    QCOMPARE(fromFile[2]["batch"].toString(), QStringLiteral("З-2026-17"));
+    QCOMPARE(fromFile[2]["failure"].toString(), QStringLiteral("no-answer"));
     QVERIFY(!fromFile[0]["previousSha256"].isNull());
     QCOMPARE(fromFile[2]["outcome"].toString(), QStringLiteral("failed"));
     QCOMPARE(summaries.last(), summaries.first());
