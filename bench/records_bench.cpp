@@ -4,6 +4,8 @@
 //   server, against the same station with --log alone (target: at most 1.02 times);
 // - `programmer-cli records TARGET --since` over one million records, the newest hundred
 //   asked for, on each backend (a whole process; target: 1 s);
+// - `programmer-cli records FILE --chart chart.png` over the same million records in SQLite
+//   (a whole process: the columns the chart needs read, the picture drawn; target: 2 s);
 // - a spool of 10 000 records delivered to the server once it is back (target: 10 s).
 
 #include "bench_support.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -35,6 +38,7 @@ constexpr int kManyRecords = 1'000'000;
 constexpr int kSpooled = 10'000;
 constexpr double kStationTarget = 1.02;
 constexpr double kQueryTargetMs = 1000;
+constexpr double kChartTargetMs = 2000;
 constexpr double kSpoolTargetMs = 10'000;
 
 // A run that cannot be measured; thrown, so that the server is removed on the way out.
@@ -77,7 +81,9 @@ double stationRun(const QString& image, const QStringList& recordOptions) {
 }
 
 // One million records, a second apart and ending now, spread over 500 adapters and 1000
-// images; by the backends' own series, the values bound.
+// images, one in fifty failed (three kinds, each with its code and words), a batch every
+// 10 000 records, three operators, and every other record with the clock's drift read (up to
+// half a minute either way); by the backends' own series, the values bound.
 void fill(const records::Target& target, const QDateTime& first) {
     records::RecordStore{target}; // the schema
     records::Connection connection(target);
@@ -86,12 +92,19 @@ void fill(const records::Target& target, const QDateTime& first) {
         connection.run(
             QStringLiteral(
                 "INSERT INTO device_records (id, time_utc, host, process, adapter, port, source, "
-                "sha256, outcome, message, resent, ms, version) "
+                "sha256, outcome, message, resent, ms, version, failure, operator_name, batch, "
+                "clock_drift) "
                 "SELECT 'bench-' || k, to_char((CAST(? AS timestamptz) + k * interval '1 "
                 "second') AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), "
                 "'line-' || (k % 4), 1000 + k % 4, 'usb-Bench_' || (k % 500), "
                 "'/dev/ttyUSB0', '/srv/site.cff', md5((k % 1000)::text) || md5((k % 1000)::text),"
-                " CASE WHEN k % 50 = 0 THEN 'failed' ELSE 'verified' END, NULL, 0, 1700, '1.1.0' "
+                " CASE WHEN k % 50 = 0 THEN 'failed' ELSE 'verified' END, "
+                "CASE WHEN k % 50 = 0 THEN (ARRAY['Порт /dev/ttyUSB0: устройство не ответило', "
+                "'Порт /dev/ttyUSB0: эхо не совпало', 'Порт /dev/ttyUSB0: устройство отключено'])"
+                "[k % 3 + 1] END, 0, 1700, '2.0.0', "
+                "CASE WHEN k % 50 = 0 THEN (ARRAY['no-answer', 'echo', 'gone'])[k % 3 + 1] END, "
+                "'operator-' || (k % 3), 'batch-' || (k / 10000), "
+                "CASE WHEN k % 2 = 0 THEN k % 61 - 30 END "
                 "FROM generate_series(1, ?) AS k"),
             {start, kManyRecords});
         connection.run(QStringLiteral("ANALYZE device_records"));
@@ -101,11 +114,18 @@ void fill(const records::Target& target, const QDateTime& first) {
             QStringLiteral(
                 "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) "
                 "INSERT INTO device_records (id, time_utc, host, process, adapter, port, source, "
-                "sha256, outcome, message, resent, ms, version) "
+                "sha256, outcome, message, resent, ms, version, failure, operator_name, batch, "
+                "clock_drift) "
                 "SELECT 'bench-' || k, strftime('%Y-%m-%dT%H:%M:%fZ', ?, '+' || k || ' seconds'),"
                 " 'line-' || (k % 4), 1000 + k % 4, 'usb-Bench_' || (k % 500), '/dev/ttyUSB0', "
                 "'/srv/site.cff', printf('%064x', k % 1000), CASE WHEN k % 50 = 0 THEN 'failed' "
-                "ELSE 'verified' END, NULL, 0, 1700, '1.1.0' FROM n"),
+                "ELSE 'verified' END, CASE WHEN k % 50 = 0 THEN CASE k % 3 "
+                "WHEN 0 THEN 'Порт /dev/ttyUSB0: устройство не ответило' "
+                "WHEN 1 THEN 'Порт /dev/ttyUSB0: эхо не совпало' "
+                "ELSE 'Порт /dev/ttyUSB0: устройство отключено' END END, 0, 1700, '2.0.0', "
+                "CASE WHEN k % 50 = 0 THEN CASE k % 3 WHEN 0 THEN 'no-answer' WHEN 1 THEN 'echo' "
+                "ELSE 'gone' END END, 'operator-' || (k % 3), 'batch-' || (k / 10000), "
+                "CASE WHEN k % 2 = 0 THEN k % 61 - 30 END FROM n"),
             {kManyRecords, first.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         connection.commit();
         connection.run(QStringLiteral("ANALYZE"));
@@ -129,6 +149,26 @@ bench::Spread queryTimes(const QString& target, const QDateTime& since) {
         const int lines = int(process.readAllStandardOutput().count('\n'));
         if (lines < 90 || lines > 110)
             fail(QStringLiteral("records --since listed %1 lines").arg(lines));
+    }
+    return bench::spreadOf(times);
+}
+
+// The whole `records --chart` process over every record: a PNG of the chart.
+bench::Spread chartTimes(const QString& target, const QString& chart) {
+    std::vector<double> times;
+    for (int k = 0; k < kQueryRuns; ++k) {
+        QFile::remove(chart);
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(QStringLiteral(PROGRAMMER_CLI_PATH),
+                      {QStringLiteral("records"), target, QStringLiteral("--chart"), chart});
+        if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+            fail(QStringLiteral("records --chart failed: ") +
+                 QString::fromUtf8(process.readAllStandardError()));
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (QFileInfo(chart).size() < 10'000)
+            fail(QStringLiteral("records --chart wrote no picture"));
     }
     return bench::spreadOf(times);
 }
@@ -208,6 +248,13 @@ int main(int argc, char** argv) {
                         times.median, kQueryTargetMs, times.best, times.worst,
                         double(filling.elapsed()) / 1e3);
         }
+        std::printf("programmer-cli records --chart chart.png over %d records in SQLite, %d runs\n",
+                    kManyRecords, kQueryRuns);
+        const bench::Spread chart = chartTimes(file, dir.filePath(QStringLiteral("chart.png")));
+        met = met && chart.median <= kChartTargetMs;
+        std::printf("  SQLite                     median %7.1f ms (target %.0f), best %.1f, worst "
+                    "%.1f\n",
+                    chart.median, kChartTargetMs, chart.best, chart.worst);
 
         std::printf("programmer-cli station, eight paced emulators at once, --log, %d runs "
                     "each, alternating\n",

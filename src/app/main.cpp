@@ -3,13 +3,14 @@
 #include "app/guard.h"
 #include "app/layout_export.h"
 #include "app/main_window.h"
+#include "app/panel_text.h"
 #include "app/screenshot.h"
 #include "app/ui_seams.h"
 #include "startup/quiet_start.h"
 
-#include "startup/qt_russian.h"
 #include "link/ports.h"
 #include "link/trace_file.h"
+#include "startup/qt_russian.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,6 +25,8 @@
 using namespace programmer;
 
 namespace {
+
+namespace command_line = panel::command_line;
 
 // Whether argv holds `option`, alone or as "option=value".
 bool hasOption(int argc, char** argv, const char* option) {
@@ -56,41 +59,27 @@ void renderOffscreenIfAsked(int argc, char** argv) {
 // The command line of the window; one description serves the help text and the parsing.
 struct CommandLine {
     CommandLine() {
-        parser.setApplicationDescription(QStringLiteral(
-            "Программатор: настройки устройства-контроллера; записывает их в устройство через "
-            "последовательный порт, читает обратно, сохраняет и загружает файлы конфигурации "
-            ".cff."));
+        parser.setApplicationDescription(app::text(command_line::kDescription));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({port, trace, screenshot, exportLayout});
         parser.addPositionalArgument(
             QStringLiteral("file"),
-            QStringLiteral("Файл конфигурации, загружаемый при запуске, как командой «Загрузить из "
-                           "файла»."),
+            app::text(command_line::kFileArgument).arg(app::text(panel::button::kLoad)),
             QStringLiteral("[FILE.cff]"));
     }
 
     QCommandLineParser parser;
-    const QCommandLineOption port{
-        QStringLiteral("port"),
-        QStringLiteral("Добавляет последовательный порт в список и выбирает его; может "
-                       "повторяться."),
-        QStringLiteral("ИМЯ")};
-    const QCommandLineOption trace{
-        QStringLiteral("trace"),
-        QStringLiteral("Записывает каждый байт линии в ФАЙЛ со временем в миллисекундах от "
-                       "открытия порта."),
-        QStringLiteral("ФАЙЛ")};
-    const QCommandLineOption screenshot{
-        QStringLiteral("screenshot"),
-        QStringLiteral("Сохраняет снимок каждой страницы в КАТАЛОГ и завершается; дисплей не "
-                       "нужен."),
-        QStringLiteral("КАТАЛОГ")};
-    const QCommandLineOption exportLayout{
-        QStringLiteral("export-layout"),
-        QStringLiteral("Записывает раскладку окна (имена, виды, положения, подписи и списки "
-                       "элементов) в ФАЙЛ JSON и завершается; дисплей не нужен."),
-        QStringLiteral("ФАЙЛ")};
+    const QCommandLineOption port{QStringLiteral("port"), app::text(command_line::kPortOption),
+                                  app::text(command_line::kNameValue)};
+    const QCommandLineOption trace{QStringLiteral("trace"), app::text(command_line::kTraceOption),
+                                   app::text(command_line::kFileValue)};
+    const QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                        app::text(command_line::kScreenshotOption),
+                                        app::text(command_line::kFolderValue)};
+    const QCommandLineOption exportLayout{QStringLiteral("export-layout"),
+                                          app::text(command_line::kExportLayoutOption),
+                                          app::text(command_line::kFileValue)};
 };
 
 void describeApplication() {
@@ -132,9 +121,7 @@ void refuseWithoutDisplay(int argc, char** argv) {
         return;
     if (app::console::displayAvailable())
         return;
-    std::fputs("programmer: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY); снимки страниц "
-               "без дисплея: programmer --screenshot КАТАЛОГ\n",
-               stderr);
+    std::fputs(command_line::kNoDisplay, stderr);
     std::exit(1);
 }
 
@@ -162,7 +149,7 @@ int main(int argc, char** argv) {
     parser.process(*app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        std::fputs("programmer: при запуске загружается только один файл конфигурации\n", stderr);
+        std::fputs(command_line::kOneFileOnly, stderr);
         return 1;
     }
 

@@ -9,6 +9,7 @@
 #include "page_control.h"
 #include "pages/caption_text.h"
 #include "pages/settings_pages.h"
+#include "panel_text.h"
 #include "port_selector.h"
 #include "sheet_preview.h"
 #include "ui_seams.h"
@@ -401,9 +402,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QString path = draggedFile(event->mimeData());
     event->acceptProposedAction();
     if (QFileInfo(path).suffix().compare(app::configFileSuffix(), Qt::CaseInsensitive) != 0) {
-        m_seams->showError(this, QStringLiteral("«%1» не файл конфигурации: загружаются только "
-                                                "файлы .cff.")
-                                     .arg(QFileInfo(path).fileName()));
+        m_seams->showError(this, text(panel::kNotConfigFile).arg(QFileInfo(path).fileName()));
         return;
     }
     openConfigFile(path);

@@ -1,6 +1,7 @@
 #include "page_control.h"
 
 #include "page_tab.h"
+#include "panel_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -37,7 +38,7 @@ PageControl::PageControl(QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_stack, 1);
     m_stack->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    m_tabs->setAccessibleName(QStringLiteral("Страницы"));
+    m_tabs->setAccessibleName(text(panel::kPagesName));
     connect(m_group, &QButtonGroup::idClicked, this, &PageControl::setCurrentIndex);
     PageTab::installAccessibility();
 

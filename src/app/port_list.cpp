@@ -1,5 +1,7 @@
 #include "port_list.h"
 
+#include "panel_text.h"
+
 #include <algorithm>
 
 namespace programmer::app {
@@ -38,8 +40,8 @@ QString portTip(const link::PortInfo& port, const QString& problem) {
             lines << label + value;
     };
     add(QString(), port.description);
-    add(QStringLiteral("Изготовитель: "), port.manufacturer);
-    add(QStringLiteral("Серийный номер: "), port.serialNumber);
+    add(text(panel::connection::kPortMaker), port.manufacturer);
+    add(text(panel::connection::kPortSerialNumber), port.serialNumber);
     add(QString(), problem);
     return lines.join(QLatin1Char('\n'));
 }

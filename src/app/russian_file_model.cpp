@@ -1,5 +1,7 @@
 #include "russian_file_model.h"
 
+#include "panel_text.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -8,6 +10,8 @@ namespace programmer::app {
 
 namespace {
 
+namespace file_list = panel::file_list;
+
 // The columns of Qt's file system model.
 enum Column { kName, kSize, kType, kModified };
 
@@ -15,18 +19,18 @@ enum Column { kName, kSize, kType, kModified };
 QString bytesWord(qint64 n) {
     const qint64 last = n % 10, lastTwo = n % 100;
     if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return QStringLiteral("байта");
-    return QStringLiteral("байт");
+        return text(file_list::kBytesFew);
+    return text(file_list::kBytes);
 }
 
 QString typeText(const QFileInfo& info) {
     if (info.isDir())
-        return QStringLiteral("Папка");
+        return text(file_list::kFolder);
     if (info.suffix().compare(QStringLiteral("cff"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Файл конфигурации");
+        return text(file_list::kConfigFile);
     if (info.suffix().isEmpty())
-        return QStringLiteral("Файл");
-    return QStringLiteral("Файл %1").arg(info.suffix().toUpper());
+        return text(file_list::kFile);
+    return text(file_list::kFileOfType).arg(info.suffix().toUpper());
 }
 
 } // namespace
@@ -38,15 +42,15 @@ QLocale russianLocale() {
 QString russianSize(qint64 bytes) {
     if (bytes < 1024)
         return QStringLiteral("%1 %2").arg(bytes).arg(bytesWord(bytes));
-    static const char* const kUnits[] = {"КБ", "МБ", "ГБ", "ТБ"};
+    static const char* const kUnits[] = {file_list::kKilobytes, file_list::kMegabytes,
+                                         file_list::kGigabytes, file_list::kTerabytes};
     double value = double(bytes) / 1024;
     int unit = 0;
     while (value >= 1024 && unit < 3) {
         value /= 1024;
         ++unit;
     }
-    return QStringLiteral("%1 %2").arg(russianLocale().toString(value, 'f', 1),
-                                       QString::fromUtf8(kUnits[unit]));
+    return QStringLiteral("%1 %2").arg(russianLocale().toString(value, 'f', 1), text(kUnits[unit]));
 }
 
 QVariant RussianFileModel::data(const QModelIndex& index, int role) const {

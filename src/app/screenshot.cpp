@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 #include "page_control.h"
+#include "panel_text.h"
 
 #include "file/config_file.h"
 
@@ -28,7 +29,7 @@ file::FileResult<void> grabInto(QWidget& window, const QDir& dir, const QString&
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!window.grab().save(&buffer, "PNG"))
-        return file::failure(QStringLiteral("Не удалось построить снимок %1").arg(path));
+        return file::failure(text(panel::screenshots::kNotDrawn).arg(path));
     return file::saveBytes(path, png);
 }
 
@@ -47,7 +48,7 @@ void reveal(QWidget* widget, const QWidget* page) {
 QString writeScreenshots(MainWindow& window, const QString& dirPath) {
     QDir dir(dirPath);
     if (!dir.mkpath(QStringLiteral(".")))
-        return QStringLiteral("Не удалось создать папку %1").arg(dirPath);
+        return text(panel::screenshots::kFolderNotCreated).arg(dirPath);
     PageControl* pages = window.pageControl();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);

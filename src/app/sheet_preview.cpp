@@ -41,7 +41,7 @@ sheet::Sheet formSheet(const image::Settings& form, const QDateTime& now) {
 }
 
 QAction* addSheetAction(QWidget* window, QWidget* pages) {
-    auto* action = new QAction(QStringLiteral("Лист настроек…"), window);
+    auto* action = new QAction(sheet::texts::title() + QStringLiteral("…"), window);
     action->setObjectName(QStringLiteral("SheetAction"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     action->setShortcutContext(Qt::WindowShortcut);

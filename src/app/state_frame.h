@@ -21,7 +21,7 @@ namespace programmer::app {
 struct StateFrameShape {
     QString bevel;                // frame name, e.g. "Bevel4"
     QRect rect;                   // frame rectangle within the page
-    QString heading;              // e.g. "Состояние \"стоп\" : "
+    QString heading;              // e.g. captions::kStopState
     image::StateNaming names;     // of the level lists, the no-scan boxes and the sleep box
     int firstRowTop = 0;          // top of the first level list; rows are 24 px apart
     image::Levels levels;         // initial level of each output

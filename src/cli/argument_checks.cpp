@@ -1,5 +1,7 @@
 #include "argument_checks.h"
 
+#include "words_text.h"
+
 #include "file/file_identity.h"
 #include "file/native_path.h"
 #include "link/ports.h"
@@ -15,7 +17,7 @@ namespace {
 
 // One file or port that a command names, and what the command does with it.
 struct Named {
-    QString role; // as the message names it: "выходной файл", "порт"
+    QString role; // as the message names it: выходной файл, порт
     QString name; // as given
     QString path; // the file that the name opens
     bool output = false;
@@ -61,24 +63,24 @@ QList<Named> namedFiles(const Invocation& call, const QStringList& ports) {
     QList<Named> named;
     for (const QString& arg : call.args)
         if (!arg.startsWith(kPortPrefix))
-            named.append({QStringLiteral("входной файл"), arg, arg, false});
+            named.append({words::text(words::kRoleInputFile), arg, arg, false});
     if (call.isSet(QStringLiteral("onto")))
-        named.append({QStringLiteral("файл настроек"), call.value(QStringLiteral("onto")),
+        named.append({words::text(words::kRoleSettingsFile), call.value(QStringLiteral("onto")),
                       call.value(QStringLiteral("onto")), false});
     // A port is read and written: it is an input no output may be.
     for (const QString& port : ports)
-        named.append({QStringLiteral("порт"), port, portPathOf(port), false});
+        named.append({words::text(words::kRolePort), port, portPathOf(port), false});
     if (call.isSet(QStringLiteral("output")))
-        named.append({QStringLiteral("выходной файл"), call.value(QStringLiteral("output")),
+        named.append({words::text(words::kRoleOutputFile), call.value(QStringLiteral("output")),
                       call.value(QStringLiteral("output")), true});
     if (call.isSet(QStringLiteral("log")))
-        named.append({QStringLiteral("журнал"), call.value(QStringLiteral("log")),
+        named.append({words::text(words::kRoleLog), call.value(QStringLiteral("log")),
                       call.value(QStringLiteral("log")), true});
     const QString trace = call.value(QStringLiteral("trace"));
     if (!trace.isEmpty())
         for (const QString& port : ports) {
             const QString file = traceFileFor(trace, port, ports);
-            named.append({QStringLiteral("файл трассировки"), file, file, true});
+            named.append({words::text(words::kRoleTraceFile), file, file, true});
         }
     return named;
 }
@@ -90,9 +92,7 @@ int checkSameDevice(const Invocation& call, const QStringList& ports) {
     for (qsizetype i = 0; i < ports.size(); ++i)
         for (qsizetype j = 0; j < i; ++j)
             if (ids[i] == ids[j])
-                return refuse(call, QStringLiteral("«%1» и «%2» — одно и то же устройство; "
-                                                   "каждое устройство указывается один раз")
-                                        .arg(ports[j], ports[i]));
+                return refuse(call, words::text(words::kSameDeviceTwice).arg(ports[j], ports[i]));
     return kSuccess;
 }
 
@@ -104,8 +104,7 @@ int checkOutputs(const Invocation& call, const QList<Named>& named) {
         for (qsizetype j = 0; j < i; ++j)
             if ((named[i].output || named[j].output) && ids[i] == ids[j])
                 return refuse(call,
-                              QStringLiteral("%1 «%2» и %3 «%4» — один и тот же файл: "
-                                             "команда затёрла бы его; ничего не сделано")
+                              words::text(words::kSameFileTwice)
                                   .arg(named[j].role, named[j].name, named[i].role, named[i].name));
     return kSuccess;
 }
@@ -115,11 +114,11 @@ int checkOutputs(const Invocation& call, const QList<Named>& named) {
 int checkArguments(const Invocation& call) {
     for (const QString& port : call.ports())
         if (port.isEmpty())
-            return call.usage(QStringLiteral("--port: пустое имя порта"));
+            return call.usage(words::text(words::kEmptyPortName));
     if (call.isSet(QStringLiteral("trace")) && call.value(QStringLiteral("trace")).isEmpty())
-        return call.usage(QStringLiteral("--trace: пустое имя файла"));
+        return call.usage(words::text(words::kEmptyTraceName));
     if (call.isSet(QStringLiteral("records")) && call.value(QStringLiteral("records")).isEmpty())
-        return call.usage(QStringLiteral("--records: не задан файл или сервер"));
+        return call.usage(words::text(words::kRecordsOptionWithoutTarget));
     // Who and which batch: names kept in every record, so nothing that a terminal or a table
     // would take for something else.
     for (const QString& option : {QStringLiteral("operator"), QStringLiteral("batch")}) {
@@ -127,17 +126,14 @@ int checkArguments(const Invocation& call) {
             continue;
         const QString name = call.value(option);
         if (name.trimmed().isEmpty())
-            return call.usage(QStringLiteral("--%1: пустое имя").arg(option));
+            return call.usage(words::text(words::kEmptyName).arg(option));
         if (std::any_of(name.begin(), name.end(),
                         [](QChar c) { return c.category() == QChar::Other_Control; }))
-            return call.usage(QStringLiteral("--%1: управляющие символы в имени").arg(option));
+            return call.usage(words::text(words::kControlCharactersInName).arg(option));
     }
     const QString output = call.value(QStringLiteral("output"));
     if (output.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
-        return refuse(call, QStringLiteral("-o «%1»: образ конфигурации (256 байт) пишется в "
-                                           "файл .cff, а не .json; настройки в JSON выводит "
-                                           "--json (read) или decode")
-                                .arg(output));
+        return refuse(call, words::text(words::kImageIsNotJson).arg(output));
     const QStringList ports = commandPorts(call.args, call.ports());
     if (const int code = checkSameDevice(call, ports); code != kSuccess)
         return code;
@@ -146,8 +142,8 @@ int checkArguments(const Invocation& call) {
     const QString trace = call.value(QStringLiteral("trace"));
     if (!trace.isEmpty() && ports.size() > 1)
         for (const QString& port : ports)
-            call.console.error(QStringLiteral("трассировка порта %1: %2")
-                                   .arg(port, traceFileFor(trace, port, ports)));
+            call.console.error(
+                words::text(words::kTraceFileOfPort).arg(port, traceFileFor(trace, port, ports)));
     return kSuccess;
 }
 

@@ -1,5 +1,7 @@
 #include "backup.h"
 
+#include "words_text.h"
+
 #include "file/config_file.h"
 
 #include <QDir>
@@ -31,11 +33,11 @@ QString portPart(const QString& port) {
 QString prepareBackupFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
-        return QStringLiteral("папка резервных копий «%1»: это не папка").arg(folder);
+        return words::text(words::kBackupFolderNotFolder).arg(folder);
     if (!info.exists() && !QDir().mkpath(folder))
-        return QStringLiteral("папка резервных копий «%1»: не удалось создать").arg(folder);
+        return words::text(words::kBackupFolderNotMade).arg(folder);
     if (!QFileInfo(folder).isWritable())
-        return QStringLiteral("папка резервных копий «%1»: нет права записи").arg(folder);
+        return words::text(words::kBackupFolderReadOnly).arg(folder);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "command_help.h"
 #include "commands.h"
 #include "invocation.h"
+#include "words_text.h"
 
 #include "startup/qt_russian.h"
 
@@ -13,78 +14,37 @@ namespace programmer::cli {
 const QList<QCommandLineOption>& optionTable() {
     static const QList<QCommandLineOption> table{
         {{QStringLiteral("o"), QStringLiteral("output")},
-         QStringLiteral("Выходной файл: конфигурация (.cff) или лист настроек (.pdf, .png)."),
+         words::text(words::kOptionOutput),
          QStringLiteral("FILE")},
-        {QStringLiteral("onto"), QStringLiteral("Декодировать поверх этих настроек."),
-         QStringLiteral("SETTINGS.json")},
-        {QStringLiteral("compact"), QStringLiteral("JSON в одну строку.")},
-        {QStringLiteral("json"), QStringLiteral("Ответ в виде JSON.")},
-        {QStringLiteral("port"),
-         QStringLiteral("Порт: системное имя (ttyUSB0) или путь (/dev/pts/3); у write может "
-                        "повторяться."),
-         QStringLiteral("P")},
-        {QStringLiteral("verify"),
-         QStringLiteral("После записи прочитать и сравнить (станция сравнивает всегда; запись "
-                        "со сбоем эха читается для проверки и без этого).")},
-        {QStringLiteral("no-verify"),
-         QStringLiteral("Станция: не читать для проверки записи, прошедшие без сбоев эха.")},
-        {QStringLiteral("time"), QStringLiteral("Время для установки вместо местного."),
+        {QStringLiteral("onto"), words::text(words::kOptionOnto), QStringLiteral("SETTINGS.json")},
+        {QStringLiteral("compact"), words::text(words::kOptionCompact)},
+        {QStringLiteral("json"), words::text(words::kOptionJson)},
+        {QStringLiteral("port"), words::text(words::kOptionPort), QStringLiteral("P")},
+        {QStringLiteral("verify"), words::text(words::kOptionVerify)},
+        {QStringLiteral("no-verify"), words::text(words::kOptionNoVerify)},
+        {QStringLiteral("time"), words::text(words::kOptionTime),
          QStringLiteral("YYYY-MM-DD HH:MM:SS")},
-        {QStringLiteral("trace"),
-         QStringLiteral("Записать в файл каждый байт линии (при нескольких портах — файл на "
-                        "порт, с именем порта в конце)."),
-         QStringLiteral("FILE")},
-        {QStringLiteral("quiet"),
-         QStringLiteral("Только ошибки: без полосы хода обмена и строки итога.")},
-        {QStringLiteral("as-form"),
-         QStringLiteral("Значения, которые устройство сохранит иначе, записать как есть, как "
-                        "окно, перечислив их в stderr.")},
-        {QStringLiteral("log"),
-         QStringLiteral("Дописывать в файл строку JSON о каждом устройстве."),
-         QStringLiteral("FILE")},
-        {QStringLiteral("backup"),
-         QStringLiteral("Перед записью сохранить прежнюю конфигурацию устройства в эту папку."),
-         QStringLiteral("DIR")},
-        {QStringLiteral("watch"),
-         QStringLiteral("Папка ссылок на адаптеры (по умолчанию /dev/serial/by-id)."),
-         QStringLiteral("DIR")},
-        {QStringLiteral("match"), QStringLiteral("Только ссылки с именем по шаблону (* и ?)."),
-         QStringLiteral("PATTERN")},
-        {QStringLiteral("clock"), QStringLiteral("После записи установить часы устройства.")},
-        {QStringLiteral("records"),
-         QStringLiteral("Запись о каждом устройстве в базу: файл SQLite или "
-                        "postgresql://СЕРВЕР[:ПОРТ]/БАЗА (пароль — из ~/.pgpass или PGPASSWORD)."),
-         QStringLiteral("TARGET")},
-        {QStringLiteral("since"), QStringLiteral("Записи начиная с этого дня или времени."),
-         QStringLiteral("TIME")},
-        {QStringLiteral("until"), QStringLiteral("Записи по этот день или время включительно."),
-         QStringLiteral("TIME")},
-        {QStringLiteral("station"), QStringLiteral("Записи этой станции (имя компьютера)."),
-         QStringLiteral("HOST")},
-        {QStringLiteral("adapter"),
-         QStringLiteral("Записи адаптера: имя ссылки в /dev/serial/by-id (* и ?)."),
-         QStringLiteral("NAME")},
-        {QStringLiteral("sha"), QStringLiteral("Записи образа с этим SHA-256 (или его началом)."),
-         QStringLiteral("SHA256")},
-        {QStringLiteral("failed"), QStringLiteral("Только сбои.")},
-        {QStringLiteral("csv"), QStringLiteral("Ответ в виде CSV для электронной таблицы.")},
-        {QStringLiteral("excel"),
-         QStringLiteral("CSV для таблицы с русскими настройками: метка UTF-8 и «;».")},
-        {QStringLiteral("operator"),
-         QStringLiteral("Кто работает: имя оператора в каждой записи (у records — только его "
-                        "записи)."),
-         QStringLiteral("NAME")},
-        {QStringLiteral("batch"),
-         QStringLiteral("Партия (заказ), к которой относятся устройства, в каждой записи (у "
-                        "records — только её записи)."),
-         QStringLiteral("NAME")},
-        {QStringLiteral("chart"),
-         QStringLiteral("Нарисовать выход годных по дням, частые сбои и уход часов в файл "
-                        "(.png, .svg или .pdf)."),
-         QStringLiteral("FILE")},
-        {QStringLiteral("summary"),
-         QStringLiteral("Итоги по дням и станциям: устройства, с первого раза, записано, "
-                        "проверено, сбои и частые сбои.")},
+        {QStringLiteral("trace"), words::text(words::kOptionTrace), QStringLiteral("FILE")},
+        {QStringLiteral("quiet"), words::text(words::kOptionQuiet)},
+        {QStringLiteral("as-form"), words::text(words::kOptionAsForm)},
+        {QStringLiteral("log"), words::text(words::kOptionLog), QStringLiteral("FILE")},
+        {QStringLiteral("backup"), words::text(words::kOptionBackup), QStringLiteral("DIR")},
+        {QStringLiteral("watch"), words::text(words::kOptionWatch), QStringLiteral("DIR")},
+        {QStringLiteral("match"), words::text(words::kOptionMatch), QStringLiteral("PATTERN")},
+        {QStringLiteral("clock"), words::text(words::kOptionClock)},
+        {QStringLiteral("records"), words::text(words::kOptionRecords), QStringLiteral("TARGET")},
+        {QStringLiteral("since"), words::text(words::kOptionSince), QStringLiteral("TIME")},
+        {QStringLiteral("until"), words::text(words::kOptionUntil), QStringLiteral("TIME")},
+        {QStringLiteral("station"), words::text(words::kOptionStation), QStringLiteral("HOST")},
+        {QStringLiteral("adapter"), words::text(words::kOptionAdapter), QStringLiteral("NAME")},
+        {QStringLiteral("sha"), words::text(words::kOptionSha), QStringLiteral("SHA256")},
+        {QStringLiteral("failed"), words::text(words::kOptionFailed)},
+        {QStringLiteral("csv"), words::text(words::kOptionCsv)},
+        {QStringLiteral("excel"), words::text(words::kOptionExcel)},
+        {QStringLiteral("operator"), words::text(words::kOptionOperator), QStringLiteral("NAME")},
+        {QStringLiteral("batch"), words::text(words::kOptionBatch), QStringLiteral("NAME")},
+        {QStringLiteral("chart"), words::text(words::kOptionChart), QStringLiteral("FILE")},
+        {QStringLiteral("summary"), words::text(words::kOptionSummary)},
     };
     return table;
 }
@@ -121,7 +81,7 @@ const Command* findCommand(QStringList& words) {
 
 int Invocation::usage(const QString& message) const {
     console.error(message);
-    console.errBytes("Справка: programmer-cli --help\n");
+    console.errBytes(QByteArray(words::kWhereHelpIs));
     return kBadInput;
 }
 
@@ -134,38 +94,38 @@ const QList<Command>& commandTable() {
     static const QList<Command> table{
         {QStringLiteral("encode"),
          QStringLiteral("SETTINGS.json"),
-         QStringLiteral("закодировать настройки в файл конфигурации"),
+         words::text(words::kCommandEncode),
          {{QStringLiteral("output"), Shown::Required, false, QStringLiteral("FILE.cff")},
           optional("as-form")},
          &encodeCommand},
         {QStringLiteral("decode"),
          QStringLiteral("FILE.cff"),
-         QStringLiteral("настройки из файла конфигурации в JSON"),
+         words::text(words::kCommandDecode),
          {optional("onto"), optional("compact")},
          &decodeCommand},
         {QStringLiteral("ports"),
          {},
-         QStringLiteral("последовательные порты системы"),
+         words::text(words::kCommandPorts),
          {optional("json")},
          &portsCommand},
         {QStringLiteral("probe"),
          {},
-         QStringLiteral("ответит ли устройство на \"V\""),
+         words::text(words::kCommandProbe),
          {port, optional("json"), trace, quiet},
          &probeCommand},
         {QStringLiteral("clock get"),
          {},
-         QStringLiteral("время часов устройства"),
+         words::text(words::kCommandClockGet),
          {port, optional("json"), trace, quiet},
          &clockGetCommand},
         {QStringLiteral("clock set"),
          {},
-         QStringLiteral("установить часы по местному или заданному времени"),
+         words::text(words::kCommandClockSet),
          {port, optional("time"), trace, quiet},
          &clockSetCommand},
         {QStringLiteral("read"),
          {},
-         QStringLiteral("прочитать конфигурацию устройства"),
+         words::text(words::kCommandRead),
          {port,
           {QStringLiteral("output"), Shown::Required, true, QStringLiteral("FILE.cff")},
           optional("json"),
@@ -175,7 +135,7 @@ const QList<Command>& commandTable() {
          &readCommand},
         {QStringLiteral("write"),
          QStringLiteral("SOURCE"),
-         QStringLiteral("записать конфигурацию в устройства (одновременно)"),
+         words::text(words::kCommandWrite),
          {{QStringLiteral("port"), Shown::Repeated},
           optional("verify"),
           optional("as-form"),
@@ -190,12 +150,12 @@ const QList<Command>& commandTable() {
          &writeCommand},
         {QStringLiteral("verify"),
          QStringLiteral("SOURCE"),
-         QStringLiteral("сравнить устройство с SOURCE байт в байт"),
+         words::text(words::kCommandVerify),
          {port, unlisted("as-form"), optional("json"), trace, quiet},
          &verifyCommand},
         {QStringLiteral("station"),
          QStringLiteral("SOURCE"),
-         QStringLiteral("записывать каждый подключённый адаптер, пока не нажат Ctrl-C"),
+         words::text(words::kCommandStation),
          {optional("watch"),
           optional("match"),
           {QStringLiteral("verify"), Shown::Optional, true},
@@ -211,7 +171,7 @@ const QList<Command>& commandTable() {
          &stationCommand},
         {QStringLiteral("records"),
          QStringLiteral("TARGET"),
-         QStringLiteral("записи станций об устройствах, новые первыми"),
+         words::text(words::kCommandRecords),
          {optional("since"),
           optional("until"),
           optional("station"),
@@ -228,22 +188,22 @@ const QList<Command>& commandTable() {
          &recordsCommand},
         {QStringLiteral("dump"),
          QStringLiteral("SOURCE"),
-         QStringLiteral("вся конфигурация текстом, по страницам окна"),
+         words::text(words::kCommandDump),
          {trace, quiet},
          &dumpCommand},
         {QStringLiteral("diff"),
          QStringLiteral("SOURCE SOURCE"),
-         QStringLiteral("различающиеся настройки двух конфигураций"),
+         words::text(words::kCommandDiff),
          {optional("json"), optional("as-form"), trace, quiet},
          &diffCommand},
         {QStringLiteral("check"),
          QStringLiteral("SOURCE"),
-         QStringLiteral("значения, которые устройство сохранит не так, как они заданы"),
+         words::text(words::kCommandCheck),
          {optional("json"), trace, quiet},
          &checkCommand},
         {QStringLiteral("sheet"),
          QStringLiteral("SOURCE"),
-         QStringLiteral("лист настроек: что будет делать устройство (PNG: файл на страницу)"),
+         words::text(words::kCommandSheet),
          {{QStringLiteral("output"), Shown::Required, false, QStringLiteral("FILE.pdf|FILE.png")},
           trace,
           quiet},
@@ -257,25 +217,13 @@ int runCli(const QStringList& arguments, Environment& env) {
     startup::installQtRussian();
     Console console(env);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Программатор: конфигурация устройства из командной строки.\n\n") +
-        commandsHelp() +
-        QStringLiteral(
-            "\nSOURCE: файл .cff, файл настроек .json или port:ИМЯ (устройство на порту).\n"
-            "Настройки: один JSON-объект с именами элементов формы; список задаётся номером\n"
-            "пункта, поле ввода строкой, флажок значением true или false. Не названные\n"
-            "элементы сохраняют начальные значения. Время будильника — пять символов, как\n"
-            "в поле формы: \"07:30\" или \" 7:05\".\n"
-            "Значение, которое устройство сохранит иначе (не целое число, меньше нуля, не\n"
-            "кратно шагу, больше наибольшего), и невозможное время включённого будильника\n"
-            "encode, write, verify и diff отвергают (код 2), если не задан --as-form.\n\n"
-            "Код завершения: 0 успех (различий нет), 1 найдены различия (у check: значения,\n"
-            "которые устройство сохранит иначе), 2 неверные\n"
-            "аргументы или файлы, 3 отказ порта или устройства."));
+    parser.setApplicationDescription(words::text(words::kToolDescription) + commandsHelp() +
+                                     QLatin1Char('\n') + words::text(words::kSourceHelp) +
+                                     words::text(words::kSettingsAndExitCodesHelp));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions(optionTable());
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("команда и её файлы"));
+    parser.addPositionalArgument(QStringLiteral("command"), words::text(words::kCommandArgument));
 
     if (!parser.parse(arguments)) {
         Invocation call{console, parser, {}};
@@ -289,7 +237,7 @@ int runCli(const QStringList& arguments, Environment& env) {
         const QList<const Command*> named = commandsNamed(words);
         if (named.isEmpty())
             return Invocation{console, parser, {}}.usage(
-                QStringLiteral("неизвестная команда «%1»").arg(words.first().left(60)));
+                words::text(words::kUnknownCommand).arg(words.first().left(60)));
         QStringList texts;
         for (const Command* command : named)
             texts << commandHelp(*command);
@@ -307,21 +255,20 @@ int runCli(const QStringList& arguments, Environment& env) {
         QStringList names;
         for (const Command& command : commandTable())
             names << command.name;
-        return call.usage(QStringLiteral("не задана команда (%1)").arg(names.join(", ")));
+        return call.usage(words::text(words::kNoCommand).arg(names.join(", ")));
     }
     const QString given = words.first();
     const Command* command = findCommand(words);
     if (!command)
-        return call.usage(QStringLiteral("неизвестная команда «%1»").arg(given.left(60)));
+        return call.usage(words::text(words::kUnknownCommand).arg(given.left(60)));
     for (const QString& name : parser.optionNames()) {
         const QString option = name == QLatin1String("o") ? QStringLiteral("output") : name;
         if (!command->takes(option))
-            return call.usage(
-                QStringLiteral("%1: параметр --%2 не применяется").arg(command->name, option));
+            return call.usage(words::text(words::kOptionNotTaken).arg(command->name, option));
     }
     if (words.size() != command->argumentCount())
         return call.usage(
-            QStringLiteral("%1: ожидается %1 %2").arg(command->name, command->synopsis()));
+            words::text(words::kCommandExpects).arg(command->name, command->synopsis()));
     call.args = words;
     if (const int refused = checkArguments(call); refused != kSuccess)
         return refused;

@@ -1,5 +1,7 @@
 #include "command_help.h"
 
+#include "words_text.h"
+
 #include <algorithm>
 
 namespace programmer::cli {
@@ -123,20 +125,18 @@ QString commandHelp(const Command& command) {
     for (const QCommandLineOption& option : optionTable())
         if (command.takes(option.names().constLast()))
             rows.append({optionHead(option), option.description()});
-    rows.append({QStringLiteral("  -h, --help"), QStringLiteral("Эта справка.")});
+    rows.append({QStringLiteral("  -h, --help"), words::text(words::kOptionHelp)});
     int column = 0;
     for (const auto& [head, text] : rows)
         column = std::max(column, int(head.size()) + 2);
     column = std::min(column, kMaxNameColumn);
 
     const QString summary = command.summary.left(1).toUpper() + command.summary.mid(1);
-    QString help = QStringLiteral("Использование: programmer-cli %1 %2\n%3.\n\nПараметры:\n")
-                       .arg(command.name, command.synopsis(), summary);
+    QString help = words::text(words::kCommandUsage).arg(command.name, command.synopsis(), summary);
     for (const auto& [head, text] : rows)
         help += wrapped(head, text, column);
     if (command.arguments.contains(QStringLiteral("SOURCE")))
-        help += QStringLiteral(
-            "\nSOURCE: файл .cff, файл настроек .json или port:ИМЯ (устройство на порту).\n");
+        help += QLatin1Char('\n') + words::text(words::kSourceHelp);
     return help;
 }
 

@@ -12,6 +12,7 @@
 #include "progress.h"
 #include "recorder.h"
 #include "sources.h"
+#include "words_text.h"
 
 #include "file/config_file.h"
 #include "image/codec.h"
@@ -33,8 +34,8 @@ constexpr int kImageBytes = int(image::kImageSize);
 bool singlePort(const Invocation& call, QString& port, int& code) {
     const QStringList ports = call.ports();
     if (ports.size() != 1) {
-        code = call.usage(ports.isEmpty() ? QStringLiteral("не задан порт (--port P)")
-                                          : QStringLiteral("эта команда работает с одним портом"));
+        code = call.usage(ports.isEmpty() ? words::text(words::kNoPort)
+                                          : words::text(words::kOnePortOnly));
         return false;
     }
     port = ports.first();
@@ -50,7 +51,7 @@ SessionOptions deviceSession(const Invocation& call) {
 
 // The image of the device, with a progress bar.
 image::Image readWithProgress(link::SerialLink& link, ProgressBars& bars, int index) {
-    bars.start(index, QStringLiteral("чтение"), kImageBytes);
+    bars.start(index, words::text(words::kReading), kImageBytes);
     return link::readImage(link, [&] { bars.step(index); });
 }
 
@@ -59,8 +60,8 @@ image::Image readWithProgress(link::SerialLink& link, ProgressBars& bars, int in
 // kDifferences when there are any.
 int compareDevice(Console& console, const QString& port, const image::Image& expected,
                   const image::Image& device, QString& outcome, bool json) {
-    const QStringList lines = byteDifferences(expected, device, QStringLiteral("ожидается"),
-                                              QStringLiteral("в устройстве"));
+    const QStringList lines = byteDifferences(expected, device, words::text(words::kExpectedSide),
+                                              words::text(words::kDeviceSide));
     for (const QString& line : lines) {
         const QString text = QStringLiteral("%1: %2").arg(port, line);
         if (json)
@@ -70,7 +71,7 @@ int compareDevice(Console& console, const QString& port, const image::Image& exp
     }
     if (lines.isEmpty())
         return kSuccess;
-    outcome = QStringLiteral("различается в %1 байт(ах)").arg(lines.size());
+    outcome = words::text(words::kDiffersInBytes).arg(lines.size());
     return kDifferences;
 }
 
@@ -113,12 +114,12 @@ int probeCommand(Invocation& call) {
     return runOnPorts(call.console, {port}, deviceSession(call),
                       [&](link::SerialLink& link, int, QString& outcome) -> int {
                           if (link::probe(link)) {
-                              outcome = QStringLiteral("устройство ответило");
+                              outcome = words::text(words::kDeviceAnswered);
                               return kSuccess;
                           }
                           // Said once, on stderr.
-                          call.console.error(
-                              QStringLiteral("%1: устройство не ответило").arg(link.portPath()));
+                          call.console.error(QStringLiteral("%1: %2").arg(
+                              link.portPath(), words::text(words::kDeviceDidNotAnswer)));
                           return kDeviceFailure;
                       });
 }
@@ -132,17 +133,16 @@ int clockGetCommand(Invocation& call) {
         call.console, {port}, call.session(), [&](link::SerialLink& link, int, QString&) -> int {
             const std::optional<link::ClockReading> clock = link::queryClock(link);
             if (!clock) {
-                call.console.error(
-                    QStringLiteral("%1: устройство не прислало время").arg(link.portPath()));
+                call.console.error(words::text(words::kNoClockAnswer).arg(link.portPath()));
                 return kDeviceFailure;
             }
             // A clock that no clock shows: its raw values, and how to set it.
             const bool valid = link::isClockValid(*clock);
             if (!valid)
-                call.console.error(
-                    QStringLiteral("%1: %2; установите время: programmer-cli clock set --port %3")
-                        .arg(link.portPath(),
-                             QString::fromStdString(link::invalidClockText(*clock)), port));
+                call.console.error(words::text(words::kClockInvalid)
+                                       .arg(link.portPath(),
+                                            QString::fromStdString(link::invalidClockText(*clock)),
+                                            port));
             const int result = valid ? kSuccess : kDeviceFailure;
             // The computer's clock at the answer, and how far the device's is from it.
             const link::ClockReading computer = link::clockReadingOf(call.console.env().now());
@@ -166,11 +166,11 @@ int clockGetCommand(Invocation& call) {
                 return printOut(call.console, jsonLine(json), result);
             }
             const QString text =
-                valid ? QStringLiteral("%1 (компьютер: %2; часы устройства %3)")
+                valid ? words::text(words::kClockWithComputer)
                             .arg(QString::fromStdString(link::formatClockText(*clock)),
                                  QString::fromStdString(link::formatClockText(computer)),
                                  QString::fromStdString(link::clockDriftText(drift)))
-                      : QStringLiteral("день недели %1, %2:%3:%4")
+                      : words::text(words::kClockRaw)
                             .arg(clock->weekday)
                             .arg(clock->hour)
                             .arg(clock->minute)
@@ -189,28 +189,26 @@ int clockSetCommand(Invocation& call) {
         const std::optional<QDateTime> moment =
             momentOf(call.value(QStringLiteral("time")), DateAlone::Refused);
         if (!moment)
-            return call.usage(QStringLiteral("время задаётся как \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\", а "
-                                             "задано «%1»")
+            return call.usage(words::text(words::kClockTimeRefused)
                                   .arg(call.value(QStringLiteral("time")).left(60)));
         // The device keeps local time: a moment given with an offset is shown in it.
         const QDateTime given = moment->toLocalTime();
         now = [given] { return given; };
     }
-    return runOnPorts(call.console, {port}, call.session(),
-                      [&](link::SerialLink& link, int, QString& outcome) -> int {
-                          QDateTime sent;
-                          const bool set = link::setClock(link, [&] { return sent = now(); });
-                          if (!set) {
-                              call.console.error(QStringLiteral("%1: устройство не подтвердило "
-                                                                "установку времени")
-                                                     .arg(link.portPath()));
-                              return kDeviceFailure;
-                          }
-                          outcome = QStringLiteral("время установлено: %1")
-                                        .arg(QString::fromStdString(
-                                            link::formatClockText(link::clockReadingOf(sent))));
-                          return kSuccess;
-                      });
+    return runOnPorts(
+        call.console, {port}, call.session(),
+        [&](link::SerialLink& link, int, QString& outcome) -> int {
+            QDateTime sent;
+            const bool set = link::setClock(link, [&] { return sent = now(); });
+            if (!set) {
+                call.console.error(words::text(words::kClockNotConfirmed).arg(link.portPath()));
+                return kDeviceFailure;
+            }
+            outcome =
+                words::text(words::kClockSet)
+                    .arg(QString::fromStdString(link::formatClockText(link::clockReadingOf(sent))));
+            return kSuccess;
+        });
 }
 
 int readCommand(Invocation& call) {
@@ -221,7 +219,7 @@ int readCommand(Invocation& call) {
     const bool json = call.isSet(QStringLiteral("json"));
     const QString output = call.value(QStringLiteral("output"));
     if (json == !output.isEmpty())
-        return call.usage(QStringLiteral("read: задайте либо -o FILE.cff, либо --json"));
+        return call.usage(words::text(words::kReadOutputOrJson));
     ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
     std::optional<image::Image> image;
     code = runOnPorts(call.console, {port}, call.session(),
@@ -233,7 +231,7 @@ int readCommand(Invocation& call) {
         return code;
     if (interrupt::stopFlag()) {
         // The image came whole, but the operator asked to stop: nothing new is begun.
-        call.console.error(QStringLiteral("%1: прервано, результат не записан").arg(port));
+        call.console.error(words::text(words::kInterruptedNothingSaved).arg(port));
         return interrupt::exitStatus();
     }
     // Only an image that arrived whole is written or shown.
@@ -248,7 +246,7 @@ int readCommand(Invocation& call) {
 int writeCommand(Invocation& call) {
     const QStringList ports = call.ports();
     if (ports.isEmpty())
-        return call.usage(QStringLiteral("не задан порт (--port P)"));
+        return call.usage(words::text(words::kNoPort));
     const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;
@@ -266,11 +264,11 @@ int writeCommand(Invocation& call) {
         call.console, ports, deviceSession(call),
         recorder.around(
             ports, [&](link::SerialLink& link, int index, QString& outcome, DeviceRun& run) -> int {
-                bars.start(index, QStringLiteral("запись"), kImageBytes);
+                bars.start(index, words::text(words::kWriting), kImageBytes);
                 try {
                     run.writeImage(
                         link, image, readBack, [&] { bars.step(index); },
-                        [&] { bars.start(index, QStringLiteral("проверка"), kImageBytes); });
+                        [&] { bars.start(index, words::text(words::kVerifying), kImageBytes); });
                 } catch (const link::WriteNotProven& error) {
                     run.fail(failure::kNotProven);
                     // Asked for, the comparison is the answer (differences: 1); otherwise
@@ -285,8 +283,8 @@ int writeCommand(Invocation& call) {
                     outcome = link::messageOf(error);
                     return kDeviceFailure;
                 }
-                outcome = run.verified() ? QStringLiteral("записано и проверено")
-                                         : QStringLiteral("записано");
+                outcome = run.verified() ? words::text(words::kWrittenAndVerified)
+                                         : words::text(words::kWritten);
                 return kSuccess;
             }));
     recorder.finish(ports, code);
@@ -306,7 +304,7 @@ int verifyCommand(Invocation& call) {
     return runOnPorts(call.console, {port}, deviceSession(call),
                       [&](link::SerialLink& link, int index, QString& outcome) -> int {
                           const image::Image device = readWithProgress(link, bars, index);
-                          outcome = QStringLiteral("совпадает");
+                          outcome = words::text(words::kMatches);
                           return compareDevice(call.console, port, *source.image, device, outcome,
                                                call.isSet(QStringLiteral("json")));
                       });

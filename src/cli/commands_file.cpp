@@ -5,6 +5,7 @@
 
 #include "compare.h"
 #include "sources.h"
+#include "words_text.h"
 
 #include "file/config_file.h"
 #include "image/codec.h"
@@ -20,7 +21,7 @@ namespace programmer::cli {
 // Bytes on stdout; a stdout that takes nothing (full, closed) is a failure of its own.
 int printOut(Console& console, const QByteArray& bytes, int code) {
     if (!console.outBytes(bytes)) {
-        console.error(QStringLiteral("не удалось вывести результат в stdout"));
+        console.error(words::text(words::kStdoutRefused));
         return kBadInput;
     }
     return code;
@@ -28,7 +29,7 @@ int printOut(Console& console, const QByteArray& bytes, int code) {
 
 int encodeCommand(Invocation& call) {
     if (!call.isSet(QStringLiteral("output")))
-        return call.usage(QStringLiteral("encode: не задан выходной файл (-o FILE.cff)"));
+        return call.usage(words::text(words::kEncodeWithoutOutput));
     image::Settings settings;
     if (const QString error = loadSettingsFile(call.args[0], settings); !error.isEmpty()) {
         call.console.error(error);
@@ -85,10 +86,7 @@ int diffCommand(Invocation& call) {
         int bytes = 0;
         for (std::size_t k = 0; k < image::kImageSize; ++k)
             bytes += (*a.image)[k] != (*b.image)[k];
-        call.console.error(QStringLiteral("настройки совпадают, но образы различаются в %1 "
-                                          "байт(ах), которые настройки не используют "
-                                          "(резервные байты или биты без значения)")
-                               .arg(bytes));
+        call.console.error(words::text(words::kOnlyUnusedBytesDiffer).arg(bytes));
     }
     if (call.isSet(QStringLiteral("json"))) {
         QByteArray out = "[";
@@ -142,9 +140,8 @@ int checkCommand(Invocation& call) {
             out += (i ? ",\n " : "\n ") + issues[i].json;
         out += issues.isEmpty() ? "]\n" : "\n]\n";
     } else if (issues.isEmpty()) {
-        out = (settingsFile
-                   ? QStringLiteral("Устройство сохранит все значения так, как они заданы.\n")
-                   : QStringLiteral("Время каждого включённого будильника возможно.\n"))
+        out = (settingsFile ? words::text(words::kAllValuesHeld)
+                            : words::text(words::kEveryAlarmTimePossible))
                   .toUtf8();
     } else {
         for (const HeldIssue& issue : issues)

@@ -5,6 +5,7 @@
 #include "moments.h"
 #include "records_chart.h"
 #include "records_output.h"
+#include "words_text.h"
 
 #include "records/record_store.h"
 #include "records/records_error.h"
@@ -29,9 +30,8 @@ int recordsCommand(Invocation& call) {
         const std::optional<QDateTime> given =
             momentOf(call.value(option), endOfDay ? DateAlone::EndOfDay : DateAlone::StartOfDay);
         if (!given)
-            return call.usage(QStringLiteral("records: --%1 «%2»: ожидается ГГГГ-ММ-ДД или "
-                                             "«ГГГГ-ММ-ДД ЧЧ:ММ[:СС]»")
-                                  .arg(option, call.value(option)));
+            return call.usage(
+                words::text(words::kRecordsMomentRefused).arg(option, call.value(option)));
         *moment = *given;
     }
     filter.station = call.value(QStringLiteral("station"));
@@ -42,23 +42,21 @@ int recordsCommand(Invocation& call) {
     filter.failedOnly = call.isSet(QStringLiteral("failed"));
     if (!filter.sha256.isEmpty() &&
         !filter.sha256.contains(QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{1,64}$"))))
-        return call.usage(
-            QStringLiteral("records: --sha: ожидаются шестнадцатеричные цифры SHA-256"));
+        return call.usage(words::text(words::kRecordsShaRefused));
     const QStringList forms{QStringLiteral("json"), QStringLiteral("csv"),
                             QStringLiteral("summary"), QStringLiteral("chart")};
     if (std::count_if(forms.begin(), forms.end(),
                       [&](const QString& form) { return call.isSet(form); }) > 1)
-        return call.usage(
-            QStringLiteral("records: --json, --csv, --summary и --chart — что-то одно"));
+        return call.usage(words::text(words::kRecordsOneForm));
     if (call.isSet(QStringLiteral("excel")) && !call.isSet(QStringLiteral("csv")))
-        return call.usage(QStringLiteral("records: --excel — вид CSV, задайте его с --csv"));
+        return call.usage(words::text(words::kRecordsExcelWithoutCsv));
 
     QList<records::Record> found;
     try {
         const records::Target target = records::parseTarget(call.args[0]);
         // Reading never creates a database.
         if (!target.isServer() && !QFileInfo::exists(target.path)) {
-            call.console.error(QStringLiteral("records: нет файла «%1»").arg(target.path));
+            call.console.error(words::text(words::kRecordsNoFile).arg(target.path));
             return kBadInput;
         }
         // A chart's file is looked at before anything is read; the chart reads only the

@@ -2,12 +2,12 @@
 
 #include "commands.h"
 
+#include "words_text.h"
+
 namespace programmer::cli {
 
 int recordsCommand(Invocation& call) {
-    call.console.error(QStringLiteral(
-        "records: база записей ведётся только в Linux, как и станция; в Windows пользуйтесь "
-        "журналом --log"));
+    call.console.error(words::text(words::kRecordsCommandLinuxOnly));
     return kBadInput;
 }
 

@@ -4,10 +4,12 @@
 #include "file_report.h"
 
 #include "sources.h"
+#include "words_text.h"
 
 #include "file/config_file.h"
 #include "file/file_access.h"
 #include "file/file_identity.h"
+#include "file/file_messages.h"
 #include "file/native_path.h"
 #include "sheet/page_pictures.h"
 #include "sheet/sheet_document.h"
@@ -46,17 +48,17 @@ int savePagePictures(Console& console, const QString& source, const QString& out
     for (const QString& name : names) {
         if (const file::Result<void> checked = file::checkWriteTarget(file::nativePath(name));
             !checked) {
-            console.error(QStringLiteral("Не удалось сохранить файл «%1»: %2")
-                              .arg(name, QString::fromStdString(checked.error())));
+            console.error(QString::fromStdString(
+                file::saveFailedMessage(name.toStdString(), checked.error())));
             return kBadInput;
         }
     }
     // The first page is the output itself, which the argument checks have seen to.
     for (const QString& name : names.mid(1) + earlier) {
         if (namesSource(source, name)) {
-            console.error(QStringLiteral("выходной файл «%1» и входной файл «%2» — один и тот же "
-                                         "файл: команда затёрла бы его; ничего не сделано")
-                              .arg(name, source));
+            console.error(words::text(words::kSameFileTwice)
+                              .arg(words::text(words::kRoleOutputFile), name,
+                                   words::text(words::kRoleInputFile), source));
             return kBadInput;
         }
     }
@@ -68,8 +70,8 @@ int savePagePictures(Console& console, const QString& source, const QString& out
     for (const QString& stale : earlier) {
         QFile picture(stale);
         if (!picture.remove()) {
-            console.error(QStringLiteral("Не удалось удалить страницу прошлого листа «%1»: %2")
-                              .arg(stale, picture.errorString()));
+            console.error(
+                words::text(words::kStalePageNotRemoved).arg(stale, picture.errorString()));
             code = kBadInput;
         }
     }
@@ -82,15 +84,12 @@ int sheetCommand(Invocation& call) {
     const QString output = call.value(QStringLiteral("output"));
     const QString suffix = QFileInfo(output).suffix().toLower();
     if (output.isEmpty())
-        return call.usage(
-            QStringLiteral("sheet: не задан выходной файл (-o FILE.pdf или -o FILE.png)"));
+        return call.usage(words::text(words::kSheetWithoutOutput));
     if (suffix != kPdf && suffix != kPng)
-        return call.usage(QStringLiteral("sheet: «%1»: лист пишется в PDF или PNG "
-                                         "(-o FILE.pdf или -o FILE.png)")
-                              .arg(output));
+        return call.usage(words::text(words::kSheetKindRefused).arg(output));
     // Text needs the fonts of a QGuiApplication; the tool makes one for this command.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        call.console.error(QStringLiteral("sheet: нет доступа к шрифтам (нужен QGuiApplication)"));
+        call.console.error(words::text(words::kSheetWithoutFonts));
         return kBadInput;
     }
     // Settings are drawn as the device will hold them, with the values it will hold

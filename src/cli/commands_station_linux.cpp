@@ -7,6 +7,7 @@
 #include "sources.h"
 #include "station.h"
 #include "station_lock.h"
+#include "words_text.h"
 
 #include <QFileInfo>
 
@@ -17,23 +18,20 @@ int stationCommand(Invocation& call) {
         call.value(QStringLiteral("match")), !call.isSet(QStringLiteral("no-verify")),
         call.isSet(QStringLiteral("clock")), call.isSet(QStringLiteral("json"))};
     if (!options.verify && call.isSet(QStringLiteral("verify")))
-        return call.usage(QStringLiteral("station: --verify и --no-verify вместе"));
+        return call.usage(words::text(words::kStationVerifyTwice));
     if (options.folder.isEmpty())
-        return call.usage(QStringLiteral("station: --watch требует папку"));
+        return call.usage(words::text(words::kStationWatchWithoutFolder));
     if (QFileInfo::exists(options.folder) && !QFileInfo(options.folder).isDir())
-        return call.usage(QStringLiteral("station: «%1» — не папка").arg(options.folder));
+        return call.usage(words::text(words::kStationNotFolder).arg(options.folder));
     // A second station on the folder would take every adapter the first one takes.
     const StationLock lock(options.folder);
     if (lock.taken()) {
-        call.console.error(QStringLiteral("station: папку «%1» уже обслуживает другая станция "
-                                          "(%2); вторая на той же папке не запускается")
-                               .arg(options.folder, lock.holder()));
+        call.console.error(
+            words::text(words::kStationFolderTaken).arg(options.folder, lock.holder()));
         return kBadInput;
     }
     if (!lock.problem().isEmpty())
-        call.console.error(QStringLiteral("station: %1; вторая станция на той же папке не "
-                                          "будет замечена")
-                               .arg(lock.problem()));
+        call.console.error(words::text(words::kStationLockFailed).arg(lock.problem()));
     const Source source = loadSource(call.console, call.args[0], call.session(), unheldOf(call));
     if (!source.image)
         return source.code;

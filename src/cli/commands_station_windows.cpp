@@ -3,12 +3,12 @@
 
 #include "commands.h"
 
+#include "words_text.h"
+
 namespace programmer::cli {
 
 int stationCommand(Invocation& call) {
-    call.console.error(QStringLiteral(
-        "station: станция работает только в Linux (она ждёт адаптеры в /dev/serial/by-id); "
-        "в Windows устройства записывает команда write --port COMn"));
+    call.console.error(words::text(words::kStationLinuxOnly));
     return kBadInput;
 }
 

@@ -1,6 +1,7 @@
 #include "compare.h"
 
 #include "sources.h"
+#include "words_text.h"
 
 #include "image/controls.h"
 #include "image/describe.h"
@@ -40,13 +41,12 @@ QStringList byteDifferences(const image::Image& expected, const image::Image& ac
         for (const std::size_t index : stored[k])
             names << QStringLiteral("%1 (%2)").arg(QString::fromStdString(controls[index].name),
                                                    utf8(image::captionPath(controls[index])));
-        lines << QStringLiteral("байт %1: %2 %3, %4 %5; %6")
+        lines << words::text(words::kByteDiffers)
                      .arg(k)
                      .arg(expectedName, hex(expected[k]), actualName, hex(actual[k]))
                      .arg(names.isEmpty()
-                              ? QStringLiteral("резервный байт, настройки его не "
-                                               "используют")
-                              : QStringLiteral("хранит ") + names.join(QStringLiteral(", ")));
+                              ? words::text(words::kReservedByte)
+                              : words::text(words::kByteHolds) + names.join(QStringLiteral(", ")));
     }
     return lines;
 }

@@ -6,6 +6,7 @@
 #include "file/native_path.h"
 
 #include "json_lines.h"
+#include "words_text.h"
 
 #include <QFileInfo>
 
@@ -69,7 +70,7 @@ QString DeviceLog::open(const QString& path) {
 }
 
 QString DeviceLog::failure(const std::string& reason) const {
-    return QStringLiteral("журнал «%1»: %2").arg(m_path, QString::fromStdString(reason));
+    return words::text(words::kLogFailed).arg(m_path, QString::fromStdString(reason));
 }
 
 QString DeviceLog::append(const QByteArray& line) const {

@@ -19,7 +19,10 @@ Environment Environment::standard() {
     Environment env;
     env.writeOut = [](const QByteArray& bytes) { return writeAll(stdout, bytes); };
     env.writeErr = [](const QByteArray& bytes) { return writeAll(stderr, bytes); };
-    env.errIsTerminal = stderrIsTerminal();
+    // A dumb terminal cannot move its cursor: what is redrawn in place (progress bars, the
+    // station's live lines) would pile up on it, so it gets what a file gets.
+    const char* term = std::getenv("TERM");
+    env.errIsTerminal = stderrIsTerminal() && !(term && std::strcmp(term, "dumb") == 0);
     env.errColumns = env.errIsTerminal ? stderrColumns() : 0;
     env.outColours =
         coloursWanted(stdoutIsTerminal(), std::getenv("NO_COLOR"), std::getenv("TERM"));

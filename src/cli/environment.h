@@ -28,7 +28,7 @@ struct Environment {
     // Each returns false when the bytes could not be written.
     std::function<bool(const QByteArray&)> writeOut;
     std::function<bool(const QByteArray&)> writeErr;
-    bool errIsTerminal = false;
+    bool errIsTerminal = false; // stderr is a terminal that can move its cursor (not dumb)
     int errColumns = 0;      // the width of the terminal on stderr; 0: not known
     bool outColours = false; // outcome lines on stdout in colour (coloursWanted)
     bool errColours = false; // ... and the station's live lines on stderr

@@ -1,5 +1,7 @@
 #include "held_values.h"
 
+#include "words_text.h"
+
 #include "image/controls.h"
 #include "image/describe.h"
 
@@ -61,7 +63,7 @@ QList<HeldIssue> imageIssues(const image::Image& image) {
         value.reason = image::HeldReason::ImpossibleTime;
         const QString reason = utf8(image::reasonText(value));
         issues << HeldIssue{name, caption,
-                            QStringLiteral("%1 (%2): в образе час %3, минута %4: %5")
+                            words::text(words::kImpossibleAlarmTime)
                                 .arg(name, caption)
                                 .arg(time.hour)
                                 .arg(time.minute)
@@ -84,18 +86,14 @@ bool acceptHeldValues(Console& console, const QString& path, const image::Settin
         return true;
     if (unheld == Unheld::AsForm) {
         for (const HeldIssue& issue : issues)
-            console.error(
-                QStringLiteral("файл настроек «%1»: принято как есть: %2").arg(path, issue.line));
+            console.error(words::text(words::kSettingsTakenAsGiven).arg(path, issue.line));
         return true;
     }
-    console.error(
-        QStringLiteral("файл настроек «%1»: устройство сохранит не то, что задано:").arg(path));
+    console.error(words::text(words::kSettingsNotHeld).arg(path));
     QByteArray lines;
     for (const HeldIssue& issue : issues)
         lines += "  " + issue.line.toUtf8() + '\n';
-    lines += QStringLiteral("Исправьте значения или задайте --as-form, чтобы записать их как "
-                            "есть, как это делает окно.\n")
-                 .toUtf8();
+    lines += words::text(words::kFixOrAsForm).toUtf8();
     console.errBytes(lines);
     return false;
 }

@@ -21,7 +21,7 @@ enum class Unheld { Refuse, AsForm, Silently };
 struct HeldIssue {
     QString control; // the control's name
     QString caption; // the captions around it, outermost first
-    QString line; // "P1_l_l (Вход 1 › …): «30000» → «4400»: больше наибольшего значения …"
+    QString line; // P1_l_l (Вход 1 › …): «30000» → «4400»: больше наибольшего значения …
     QByteArray json; // the same as one JSON object
 };
 

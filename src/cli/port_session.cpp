@@ -2,9 +2,11 @@
 
 #include "interrupt.h"
 #include "json_lines.h"
+#include "words_text.h"
 
 #include "link/ports.h"
 #include "link/trace_file.h"
+#include "link/words.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -36,7 +38,7 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
         trace = std::make_unique<link::TraceFile>(traceFileFor(options.tracePath, port, named));
         if (!trace->isOpen()) {
             console.error(trace->error());
-            return {kBadInput, QStringLiteral("нет файла трассировки"), true, {trace->error()}};
+            return {kBadInput, words::text(words::kNoTraceFile), true, {trace->error()}};
         }
     }
     // The link lives on the thread that uses it, as its serial port object must.
@@ -53,15 +55,15 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
         console.error(link::messageOf(error));
         const bool interrupted = error.kind() == link::LinkError::Kind::Interrupted;
         result.code = interrupted ? interrupt::exitStatus() : kDeviceFailure;
-        result.outcome = interrupted ? QStringLiteral("прервано")
+        result.outcome = interrupted ? words::text(words::kInterrupted)
                          : error.kind() == link::LinkError::Kind::Disconnected
-                             ? QStringLiteral("устройство отключено")
-                             : QStringLiteral("ошибка порта");
+                             ? words::text(words::kDeviceDisconnected)
+                             : words::text(words::kPortFailed);
         result.stopped = true;
     } catch (const link::TransferError& error) {
         console.error(QStringLiteral("%1: %2").arg(link.portPath(), link::messageOf(error)));
         result.code = kDeviceFailure;
-        result.outcome = QStringLiteral("обмен прерван");
+        result.outcome = QString::fromUtf8(link::words::kExchangeInterrupted);
         result.stopped = true;
     }
     link.close();

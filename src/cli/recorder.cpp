@@ -3,6 +3,7 @@
 #include "adapter.h"
 #include "backup.h"
 #include "failure_codes.h"
+#include "words_text.h"
 
 #include "file/file_identity.h"
 #include "file/native_path.h"
@@ -68,8 +69,7 @@ bool Recorder::open(const QString& logPath, const QString& backupFolder,
     if (!logPath.isEmpty()) {
         // Lines appended to the configuration being written would spoil it.
         if (sameFile(logPath, m_source)) {
-            m_console.error(
-                QStringLiteral("журнал «%1» — это записываемая конфигурация").arg(logPath));
+            m_console.error(words::text(words::kLogIsSource).arg(logPath));
             return false;
         }
         if (const QString error = m_log.open(logPath); !error.isEmpty()) {
@@ -111,7 +111,7 @@ std::optional<QString> Recorder::backUp(link::SerialLink& link, const DeviceId& 
         held = link::readImage(link, progress);
         heldBytes = QByteArray(reinterpret_cast<const char*>(held.data()), qsizetype(held.size()));
     } catch (const std::exception& error) {
-        message = QStringLiteral("резервная копия не прочитана: %1").arg(failureMessage(error));
+        message = words::text(words::kBackupNotRead).arg(failureMessage(error));
         return std::nullopt;
     }
     const QString name =
@@ -119,7 +119,7 @@ std::optional<QString> Recorder::backUp(link::SerialLink& link, const DeviceId& 
                    device.port);
     const BackupFile saved = saveBackup(m_backupFolder, name, held);
     if (!saved.error.isEmpty()) {
-        message = QStringLiteral("резервная копия не сохранена: %1").arg(saved.error);
+        message = words::text(words::kBackupNotSaved).arg(saved.error);
         return std::nullopt;
     }
     return saved.path;
@@ -145,13 +145,12 @@ int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QSt
         const std::optional<QString> file =
             backUp(link, device, message, entry.previous, backupProgress);
         if (!file) {
-            m_console.error(
-                QStringLiteral("%1: %2; устройство не записано").arg(device.port, message));
+            m_console.error(words::text(words::kNotWrittenWithoutBackup).arg(device.port, message));
             entry.outcome = QStringLiteral("failed");
             entry.failure = failure::kBackup;
             entry.message = message;
             record(entry, since);
-            outcome = QStringLiteral("не записано: нет резервной копии");
+            outcome = words::text(words::kNoBackupNotWritten);
             return kDeviceFailure;
         }
         entry.backup = *file;
@@ -181,7 +180,7 @@ int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QSt
         entry.message = outcome;
     }
     if (const QStringList missed = record(entry, since); !missed.isEmpty() && code == kSuccess) {
-        outcome += QStringLiteral(" (в %1 не попало)").arg(missed.join(QStringLiteral(" и ")));
+        outcome += words::text(words::kRecordMissed).arg(missed.join(words::text(words::kAnd)));
         code = kDeviceFailure;
     }
     return code;
@@ -211,11 +210,12 @@ QStringList Recorder::record(DeviceRecord entry, const QElapsedTimer& since) {
     entry.batch = m_batch;
     QStringList missed;
     const std::pair<QString, QString> outcomes[] = {
-        {QStringLiteral("журнал"), m_log.isOpen() ? m_log.append(recordLine(entry)) : QString()},
-        {QStringLiteral("базу записей"), m_records.keep(entry)}};
+        {words::text(words::kIntoLog),
+         m_log.isOpen() ? m_log.append(recordLine(entry)) : QString()},
+        {words::text(words::kIntoRecords), m_records.keep(entry)}};
     for (const auto& [place, error] : outcomes) {
         if (!error.isEmpty()) {
-            m_console.error(QStringLiteral("%1: запись о %2 не сохранена").arg(error, entry.port));
+            m_console.error(words::text(words::kRecordNotKept).arg(error, entry.port));
             missed << place;
         }
     }
@@ -234,7 +234,7 @@ int Recorder::finish(const QStringList& ports, int code) {
             continue;
         const QString path = link::portPath(link::portArgument(port));
         recordFailure({path, adapterOf(path, m_adapters)}, failure::kPortOpen,
-                      QStringLiteral("порт не открыт"), none);
+                      words::text(words::kPortNotOpened), none);
     }
     return code;
 }

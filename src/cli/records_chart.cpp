@@ -49,8 +49,9 @@ struct DayFigures {
 };
 
 struct FailureCount {
-    QString words; // as the summary shows the kind
+    QString words; // as the summary shows the kind: in the words of its newest record
     int count = 0;
+    QDateTime newest;
 };
 
 struct ChartFigures {
@@ -95,77 +96,129 @@ bool succeeded(const records::Record& record) {
     return record.outcome == records::kWritten || record.outcome == records::kVerified;
 }
 
-ChartFigures figuresOf(const QList<records::Record>& records) {
-    ChartFigures figures;
-    figures.records = int(records.size());
-    if (records.isEmpty())
-        return figures;
-    // The yield as the summary counts it, its stations' figures added up per day.
-    const QList<records::DaySummary> summaries = records::summarize(records);
-    QDate first = summaries.first().day;
-    QDate last = first;
-    for (const records::DaySummary& summary : summaries) {
-        first = std::min(first, summary.day);
-        last = std::max(last, summary.day);
+// A device at a station on a day (by the day's number), as the summary tells devices apart:
+// by its adapter, or by its port where the adapter is not known.
+struct DeviceDay {
+    qint64 day = 0;
+    QString host;
+    QString device;
+
+    bool operator==(const DeviceDay&) const = default;
+};
+
+size_t qHash(const DeviceDay& key, size_t seed = 0) {
+    return qHashMulti(seed, key.day, key.host, key.device);
+}
+
+} // namespace
+
+// What a chart needs of the records, gathered one record at a time.
+class ChartTally {
+public:
+    void add(const records::Record& record);
+    ChartFigures figures() const;
+
+private:
+    int m_records = 0;
+    int m_failed = 0;
+    LocalDays m_localDays;
+    std::optional<qint64> m_first; // the days' numbers
+    std::optional<qint64> m_last;
+    // Each device's first attempt of each day at each station: all that the summary needs
+    // for the yield, and a few thousand records in place of a million, each of which it would
+    // turn into local time by asking the system for its time zone.
+    QHash<DeviceDay, qsizetype> m_firstAttemptOf;
+    QList<records::Record> m_firstAttempts;
+    std::vector<std::pair<qint64, qint64>> m_drifts; // the day's number, the absolute drift
+    // Failures by kind: the code where the record has one, else its words without the port;
+    // shown in the words of the kind's newest record, as the summary shows them.
+    QHash<QString, QString> m_wordsOfMessage;
+    QHash<QString, qsizetype> m_indexOfKind;
+    QList<FailureCount> m_failures;
+};
+
+void ChartTally::add(const records::Record& record) {
+    ++m_records;
+    const qint64 day = m_localDays.dayOf(record.time).toJulianDay();
+    m_first = std::min(m_first.value_or(day), day);
+    m_last = std::max(m_last.value_or(day), day);
+    const DeviceDay device{day, record.host,
+                           record.adapter.isEmpty() ? record.port : record.adapter};
+    if (const auto known = m_firstAttemptOf.constFind(device);
+        known == m_firstAttemptOf.constEnd()) {
+        m_firstAttemptOf.insert(device, m_firstAttempts.size());
+        m_firstAttempts.append(record);
+    } else if (record.time < m_firstAttempts[*known].time)
+        m_firstAttempts[*known] = record;
+    if (record.clockDrift)
+        m_drifts.emplace_back(day, std::abs(*record.clockDrift));
+    if (succeeded(record))
+        return;
+    ++m_failed;
+    auto words = m_wordsOfMessage.constFind(record.message);
+    if (words == m_wordsOfMessage.constEnd())
+        words = m_wordsOfMessage.insert(record.message, records::failureKind(record.message));
+    const QString kind = record.failure.isEmpty() ? QStringLiteral("words:") + *words
+                                                  : QStringLiteral("code:") + record.failure;
+    auto index = m_indexOfKind.constFind(kind);
+    if (index == m_indexOfKind.constEnd()) {
+        index = m_indexOfKind.insert(kind, m_failures.size());
+        m_failures.append(FailureCount());
     }
-    figures.first = first;
-    figures.days.resize(std::size_t(first.daysTo(last) + 1));
-    for (const records::DaySummary& summary : summaries) {
-        DayFigures& day = figures.days[std::size_t(first.daysTo(summary.day))];
+    FailureCount& failure = m_failures[*index];
+    if (failure.count++ == 0 || record.time > failure.newest) {
+        failure.newest = record.time;
+        failure.words = !words->isEmpty()           ? *words
+                        : !record.failure.isEmpty() ? record.failure
+                                                    : QStringLiteral("без описания");
+    }
+}
+
+ChartFigures ChartTally::figures() const {
+    ChartFigures figures;
+    figures.records = m_records;
+    figures.failed = m_failed;
+    if (m_records == 0)
+        return figures;
+    figures.first = QDate::fromJulianDay(*m_first);
+    figures.days.resize(std::size_t(*m_last - *m_first + 1));
+    // The yield as the summary counts it, its stations' figures added up per day.
+    for (const records::DaySummary& summary : records::summarize(m_firstAttempts)) {
+        const qint64 index = figures.first.daysTo(summary.day);
+        if (index < 0 || index >= qint64(figures.days.size()))
+            continue;
+        DayFigures& day = figures.days[std::size_t(index)];
         day.devices += summary.devices;
         day.firstPass += summary.firstPass;
         figures.devices += summary.devices;
         figures.firstPass += summary.firstPass;
     }
-    // Failures by kind: the code where the record has one, else its words without the port;
-    // shown in the words of the kind's first record, as the summary shows them.
-    QHash<QString, QString> wordsOfMessage;
-    QHash<QString, qsizetype> indexOfKind;
-    LocalDays localDays;
-    std::vector<std::vector<qint64>> drifts(figures.days.size());
-    for (const records::Record& record : records) {
-        if (record.clockDrift) {
-            const qint64 index = first.daysTo(localDays.dayOf(record.time));
-            if (index >= 0 && index < qint64(drifts.size()))
-                drifts[std::size_t(index)].push_back(std::abs(*record.clockDrift));
-        }
-        if (succeeded(record))
-            continue;
-        ++figures.failed;
-        auto words = wordsOfMessage.find(record.message);
-        if (words == wordsOfMessage.end())
-            words = wordsOfMessage.insert(record.message, records::failureKind(record.message));
-        const QString kind = record.failure.isEmpty() ? QStringLiteral("words:") + *words
-                                                      : QStringLiteral("code:") + record.failure;
-        auto index = indexOfKind.find(kind);
-        if (index == indexOfKind.end()) {
-            const QString shown = !words->isEmpty()           ? *words
-                                  : !record.failure.isEmpty() ? record.failure
-                                                              : QStringLiteral("без описания");
-            index = indexOfKind.insert(kind, figures.failures.size());
-            figures.failures.append({shown, 0});
-        }
-        ++figures.failures[*index].count;
-    }
-    for (std::size_t k = 0; k < drifts.size(); ++k) {
-        std::vector<qint64>& read = drifts[k];
+    // Each day's drifts: how many, the median and the largest.
+    std::vector<std::vector<qint64>> driftsOfDay(figures.days.size());
+    for (const auto& [day, drift] : m_drifts)
+        driftsOfDay[std::size_t(day - *m_first)].push_back(drift);
+    for (std::size_t k = 0; k < driftsOfDay.size(); ++k) {
+        std::vector<qint64>& read = driftsOfDay[k];
         if (read.empty())
             continue;
         DayFigures& day = figures.days[k];
         const auto middle = read.begin() + std::ptrdiff_t(read.size() / 2);
         std::nth_element(read.begin(), middle, read.end());
+        day.driftsRead = int(read.size());
         day.medianDrift = *middle;
         day.largestDrift = *std::max_element(middle, read.end());
-        day.driftsRead = int(read.size());
         figures.anyDrift = true;
     }
     // The most common first; equal counts by their words, so that every run draws the same.
+    figures.failures = m_failures;
     std::sort(figures.failures.begin(), figures.failures.end(),
               [](const FailureCount& a, const FailureCount& b) {
                   return a.count != b.count ? a.count > b.count : a.words < b.words;
               });
     return figures;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------------------
 // How it is drawn: on a canvas of kWidth x kHeight units (the PNG's pixels), black on white
@@ -267,7 +320,7 @@ void drawNothing(QPainter& p, const QRectF& area, const QString& words) {
     setPen(p, kGrid);
     p.setBrush(Qt::NoBrush);
     p.drawRect(area);
-    text(p, area.adjusted(20, 0, -20, 0), Qt::AlignCenter | Qt::TextWordWrap, words, bodyFont(),
+    text(p, area.adjusted(20, 0, -20, 0), Qt::AlignCenter | Qt::TextWordWrap, words, font(17),
          kQuietText);
 }
 
@@ -452,13 +505,45 @@ void drawYield(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
     drawDates(p, axis, bandBottom);
 
     // The yield: a line through the days that had devices, broken over those that had none,
-    // a ring on each day and, where there is room, its value: above it, or below it where
-    // the line comes down to it from both sides.
+    // a ring on each day and, where there is room, its value where the line leaves room: above
+    // a peak, below a valley, on the upper side away from the line where it rises or falls.
+    // The values lie on white over the grid and the period's line, under the day's line.
+    const auto yieldOf = [&](int day) {
+        return day >= 0 && day < axis.count ? figures.days[std::size_t(day)].yield() : std::nullopt;
+    };
+    const double ring = std::clamp(axis.slot() / 5, 2.0, 5.0);
+    const bool valuesFit = widthOf(small, QStringLiteral("100,0")) + 6 <= axis.slot();
+    QList<std::pair<QRectF, QString>> values;
+    for (int k = 0; valuesFit && k < axis.count; ++k) {
+        const auto yield = yieldOf(k);
+        if (!yield)
+            continue;
+        // Where each neighbour lies: 1 higher, -1 lower, 0 level or none.
+        const auto side = [&](std::optional<double> other) {
+            return !other || *other == *yield ? 0 : *other > *yield ? 1 : -1;
+        };
+        const int before = side(yieldOf(k - 1));
+        const int after = side(yieldOf(k + 1));
+        const QString value = number(*yield, 1);
+        const double width = widthOf(small, value) + 4;
+        const QPointF point(axis.centre(k), yOf(*yield));
+        double left = point.x() - width / 2;
+        double top = point.y() - ring - 18;
+        if (before >= 0 && after >= 0 && before + after > 0)
+            top = point.y() + ring + 2;
+        else if (before < 0 && after > 0)
+            left = point.x() - width - ring / 2;
+        else if (before > 0 && after < 0)
+            left = point.x() + ring / 2;
+        values.append({QRectF(left, top, width, 16), value});
+    }
+    for (const auto& [box, value] : values)
+        p.fillRect(box, Qt::white);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath line;
     bool drawing = false;
     for (int k = 0; k < axis.count; ++k) {
-        const auto yield = figures.days[std::size_t(k)].yield();
+        const auto yield = yieldOf(k);
         if (!yield) {
             drawing = false;
             continue;
@@ -473,34 +558,15 @@ void drawYield(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
     setPen(p, kYieldLine, 2.5);
     p.setBrush(Qt::NoBrush);
     p.drawPath(line);
-    const double ring = std::clamp(axis.slot() / 5, 2.0, 5.0);
-    const bool valuesFit = widthOf(small, QStringLiteral("100,0")) + 6 <= axis.slot();
     for (int k = 0; k < axis.count; ++k) {
-        const auto yield = figures.days[std::size_t(k)].yield();
-        if (!yield)
-            continue;
-        const QPointF point(axis.centre(k), yOf(*yield));
-        setPen(p, kYieldLine, 2);
-        p.setBrush(Qt::white);
-        p.drawEllipse(point, ring, ring);
-        if (!valuesFit)
-            continue;
-        const auto neighbour = [&](int other) {
-            return other >= 0 && other < axis.count ? figures.days[std::size_t(other)].yield()
-                                                    : std::nullopt;
-        };
-        const auto before = neighbour(k - 1);
-        const auto after = neighbour(k + 1);
-        const bool valley =
-            (before || after) && (!before || *before > *yield) && (!after || *after > *yield);
-        // On white, so that the line and the period's yield under it do not cross it.
-        const QString value = number(*yield, 1);
-        const double width = widthOf(small, value) + 4;
-        const QRectF box(point.x() - width / 2,
-                         valley ? point.y() + ring + 2 : point.y() - ring - 18, width, 16);
-        p.fillRect(box, Qt::white);
-        text(p, box, Qt::AlignCenter, value, small);
+        if (const auto yield = yieldOf(k)) {
+            setPen(p, kYieldLine, 2);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(axis.centre(k), yOf(*yield)), ring, ring);
+        }
     }
+    for (const auto& [box, value] : values)
+        text(p, box, Qt::AlignCenter, value, small);
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -597,12 +663,16 @@ void drawDrift(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
         if (day.driftsRead > 0)
             largests.push_back(day.largestDrift);
     }
+    // Beyond the scale: the largest days (one in ten at most) that stand more than four times
+    // above the next one (and above four minutes).
     std::sort(largests.begin(), largests.end());
-    const qint64 beyond = std::max<qint64>(5 * largests[largests.size() / 2], 60);
-    qint64 largest = 0;
-    for (const qint64 value : largests)
-        if (value <= beyond)
-            largest = std::max(largest, value);
+    const std::size_t mostCut = std::max<std::size_t>(1, largests.size() / 10);
+    std::size_t cutFrom = largests.size();
+    for (std::size_t k = largests.size() - 1; k >= 1 && k + mostCut >= largests.size(); --k)
+        if (largests[k] > 4 * std::max<qint64>(largests[k - 1], 60))
+            cutFrom = k;
+    const qint64 largest = largests[cutFrom - 1];
+    const int cutDays = int(largests.size() - cutFrom);
     {
         double x = panel.left() + 2;
         const double y = top + 14;
@@ -642,12 +712,29 @@ void drawDrift(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
     }
     const double barWidth = std::max(1.0, std::min(axis.slot() * 0.7, 40.0));
     const double dot = std::clamp(axis.slot() / 5, 1.5, 4.5);
+    // The values of the days cut are written over their bars where they do not run into each
+    // other; else one line says how many there are and the largest.
+    bool cutValuesFit = true;
+    qint64 largestCut = 0;
+    for (const DayFigures& day : figures.days) {
+        if (day.driftsRead > 0 && day.largestDrift > largest) {
+            cutValuesFit =
+                cutValuesFit &&
+                (cutDays == 1 || widthOf(small, driftText(day.largestDrift)) + 4 <= axis.slot());
+            largestCut = std::max(largestCut, day.largestDrift);
+        }
+    }
+    if (!cutValuesFit)
+        text(p, QRectF(axis.left, plotTop - 25, axis.width, 17), Qt::AlignRight | Qt::AlignBottom,
+             QStringLiteral("за шкалой дней: %1, наибольший уход %2")
+                 .arg(number(cutDays), driftText(largestCut)),
+             small);
     for (int k = 0; k < axis.count; ++k) {
         const DayFigures& day = figures.days[std::size_t(k)];
         if (day.driftsRead == 0)
             continue;
         const double x = axis.centre(k);
-        const bool cut = day.largestDrift > beyond;
+        const bool cut = day.largestDrift > largest;
         const double barTop = cut ? plotTop - 6 : yOf(double(day.largestDrift));
         p.setPen(Qt::NoPen);
         p.setBrush(kDriftBars);
@@ -661,8 +748,9 @@ void drawDrift(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
                            QPointF(x + barWidth / 2 + 2, y - 4));
             const QString value = driftText(day.largestDrift);
             const double width = widthOf(small, value) + 4;
-            text(p, QRectF(x - width / 2, barTop - 19, width, 17),
-                 Qt::AlignHCenter | Qt::AlignBottom, value, small);
+            if (cutValuesFit)
+                text(p, QRectF(x - width / 2, barTop - 19, width, 17),
+                     Qt::AlignHCenter | Qt::AlignBottom, value, small);
         }
         p.setPen(Qt::NoPen);
         p.setBrush(kDriftMedian);
@@ -735,6 +823,8 @@ QByteArray svgOf(const ChartFigures& figures) {
     generator.setOutputDevice(&buffer);
     generator.setSize(QSize(int(kWidth), int(kHeight)));
     generator.setViewBox(QRectF(0, 0, kWidth, kHeight));
+    // A unit a CSS pixel: shown at the PNG's size.
+    generator.setResolution(96);
     generator.setTitle(kTitle);
     generator.setDescription(QStringLiteral("Программатор, programmer-cli records --chart"));
     {
@@ -783,19 +873,36 @@ QString chartFileError(const QString& path, const QString& database) {
     return {};
 }
 
-QString drawRecordsChart(const QList<records::Record>& records, const QString& path) {
+RecordsChart::RecordsChart() : m_tally(std::make_unique<ChartTally>()) {}
+
+RecordsChart::~RecordsChart() = default;
+
+void RecordsChart::add(const records::Record& record) {
+    m_tally->add(record);
+}
+
+QString RecordsChart::save(const QString& path) const {
     const std::optional<Format> format = formatOf(path);
     if (!format)
         return chartFileError(path);
     // Text needs the fonts of a QGuiApplication.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return QStringLiteral("--chart: нет доступа к шрифтам (нужен QGuiApplication)");
-    const ChartFigures figures = figuresOf(records);
+    const ChartFigures figures = m_tally->figures();
     const QByteArray bytes = *format == Format::Png   ? pngOf(figures)
                              : *format == Format::Svg ? svgOf(figures)
                                                       : pdfOf(figures);
     const file::FileResult<void> saved = file::saveBytes(path, bytes);
     return saved ? QString() : saved.error();
+}
+
+QString drawRecordsChart(const QList<records::Record>& records, const QString& path) {
+    if (const QString error = chartFileError(path); !error.isEmpty())
+        return error;
+    RecordsChart chart;
+    for (const records::Record& record : records)
+        chart.add(record);
+    return chart.save(path);
 }
 
 } // namespace programmer::cli

@@ -1,6 +1,7 @@
 #include "records_output.h"
 
 #include "json_lines.h"
+#include "words_text.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -24,10 +25,18 @@ QString utcTime(const QDateTime& time) {
 
 QString outcomeWords(const QString& outcome) {
     if (outcome == records::kVerified)
-        return QStringLiteral("проверено");
+        return words::text(words::kVerifiedWord);
     if (outcome == records::kWritten)
-        return QStringLiteral("записано");
-    return QStringLiteral("сбой");
+        return words::text(words::kWritten);
+    return words::text(words::kFailedWord);
+}
+
+// A table's head line from its catalogue entry.
+template <std::size_t N> QStringList headsOf(const char* const (&heads)[N]) {
+    QStringList row;
+    for (const char* head : heads)
+        row << words::text(head);
+    return row;
 }
 
 // Rows of cells as columns padded to their widest cell; the last column is not padded.
@@ -92,11 +101,7 @@ QString cellText(const Json& value) {
 } // namespace
 
 QByteArray recordsTable(const QList<records::Record>& records) {
-    QList<QStringList> rows{
-        {QStringLiteral("Время"), QStringLiteral("Станция"), QStringLiteral("Оператор"),
-         QStringLiteral("Партия"), QStringLiteral("Адаптер"), QStringLiteral("Итог"),
-         QStringLiteral("SHA-256"), QStringLiteral("Повторы"), QStringLiteral("мс"),
-         QStringLiteral("Уход часов, с"), QStringLiteral("Сбой")}};
+    QList<QStringList> rows{headsOf(words::kRecordsTableHeads)};
     for (const records::Record& record : records)
         rows << QStringList{localTime(record.time),
                             record.host,
@@ -138,10 +143,7 @@ QByteArray recordsCsv(const QList<records::Record>& records, CsvFor form) {
 }
 
 QByteArray summaryTable(const QList<records::DaySummary>& days) {
-    QList<QStringList> rows{{QStringLiteral("День"), QStringLiteral("Станция"),
-                             QStringLiteral("Устройств"), QStringLiteral("С первого раза"),
-                             QStringLiteral("Записано"), QStringLiteral("Проверено"),
-                             QStringLiteral("Сбоев"), QStringLiteral("Частые сбои")}};
+    QList<QStringList> rows{headsOf(words::kSummaryHeads)};
     for (const records::DaySummary& day : days) {
         QStringList failures;
         for (const auto& [message, count] : day.topFailures)

@@ -1,6 +1,7 @@
 #include "records_sink.h"
 
 #include "adapter.h"
+#include "words_text.h"
 
 #include "records/delivery.h"
 #include "records/record_store.h"
@@ -139,8 +140,7 @@ void RecordsSink::finish() {
         return;
     const int left = m_open->delivery->finish(kFinalDeliveryMs);
     if (left > 0)
-        m_console.error(QStringLiteral("в «%1» остались недоставленные записи (%2); их доставит "
-                                       "следующий запуск с --records «%3»")
+        m_console.error(words::text(words::kRecordsLeftUndelivered)
                             .arg(m_open->local.shown)
                             .arg(left)
                             .arg(m_open->server->shown));

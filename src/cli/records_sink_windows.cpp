@@ -2,6 +2,8 @@
 
 #include "records_sink.h"
 
+#include "words_text.h"
+
 namespace programmer::cli {
 
 struct RecordsSink::Open {};
@@ -10,8 +12,7 @@ RecordsSink::RecordsSink(Console& console) : m_console(console) {}
 RecordsSink::~RecordsSink() = default;
 
 bool RecordsSink::open(const QString&, const QString&) {
-    m_console.error(QStringLiteral("--records: база записей ведётся только в Linux, как и "
-                                   "станция; в Windows пользуйтесь --log"));
+    m_console.error(words::text(words::kRecordsOptionLinuxOnly));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "sources.h"
 
 #include "file_report.h"
+#include "words_text.h"
 
 #include "file/config_file.h"
 #include "image/codec.h"
@@ -21,7 +22,7 @@ QString loadSettingsFile(const QString& path, image::Settings& settings) {
     if (const std::string error =
             image::readSettingsJson(std::string_view(json->constData(), json->size()), settings);
         !error.empty())
-        return QStringLiteral("файл настроек «%1»: %2").arg(path, QString::fromStdString(error));
+        return words::text(words::kSettingsFileError).arg(path, QString::fromStdString(error));
     return {};
 }
 
@@ -41,7 +42,7 @@ Source loadSource(Console& console, const QString& source, const SessionOptions&
     if (source.startsWith(kPortPrefix)) {
         const QString port = source.mid(kPortPrefix.size());
         if (port.isEmpty()) {
-            console.error(QStringLiteral("после «port:» нужно имя порта"));
+            console.error(words::text(words::kPortPrefixWithoutName));
             return {std::nullopt, kBadInput};
         }
         Source result;

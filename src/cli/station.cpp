@@ -4,6 +4,7 @@
 #include "failure_codes.h"
 #include "interrupt.h"
 #include "json_lines.h"
+#include "words_text.h"
 
 #include "file/native_path.h"
 #include "link/device.h"
@@ -67,7 +68,7 @@ QString adapterLabel(const QString& name, const DeviceId& device) {
     const QString serial = device.adapter ? device.adapter->serialNumber : QString();
     return serial.isEmpty() || name.contains(serial)
                ? name
-               : QStringLiteral("%1 (серийный номер %2)").arg(name, serial);
+               : words::text(words::kAdapterWithSerial).arg(name, serial);
 }
 
 } // namespace
@@ -106,9 +107,7 @@ int Station::run() {
         QObject::connect(m_signals.get(), &QSocketNotifier::activated, &m_loop,
                          [this] { onSignal(); });
     }
-    m_console.errBytes(QStringLiteral("Станция ждёт адаптеры в %1; Ctrl-C — закончить.\n")
-                           .arg(m_options.folder)
-                           .toUtf8());
+    m_console.errBytes(words::text(words::kStationWaiting).arg(m_options.folder).toUtf8());
     m_watch.start();
     if (interrupt::count() > 0)
         onSignal();
@@ -117,9 +116,10 @@ int Station::run() {
     m_board.close();
     if (m_options.json)
         m_console.errBytes(
-            QStringLiteral("Итого: записано %1, сбоев %2\n").arg(m_written).arg(m_failed).toUtf8());
+            (words::text(words::kStationTotals).arg(m_written).arg(m_failed) + QLatin1Char('\n'))
+                .toUtf8());
     else
-        m_console.out(QStringLiteral("Итого: записано %1, сбоев %2").arg(m_written).arg(m_failed));
+        m_console.out(words::text(words::kStationTotals).arg(m_written).arg(m_failed));
     return m_failed == 0 ? kSuccess : kDeviceFailure;
 }
 
@@ -151,7 +151,7 @@ void Station::scan() {
         }
         // Its device was taken away: the adapter waits for the next one.
         if (!m_running.count(it->first))
-            m_board.show(it->first, QStringLiteral("ждёт устройство"));
+            m_board.show(it->first, words::text(words::kWaitingForDevice));
         it = m_seen.erase(it);
     }
     bool started = false;
@@ -181,7 +181,7 @@ void Station::start(const QString& name, const Plug& plug) {
                      [this, name] { finished(name); });
     m_running[name] = std::move(job);
     m_board.setHeading(countsText());
-    m_board.show(name, QStringLiteral("подключение"));
+    m_board.show(name, words::text(words::kConnecting));
     running->thread->start();
 }
 
@@ -203,12 +203,12 @@ Station::Result Station::work(Job& job) {
     };
     try {
         openAfterPlugIn(link);
-        m_board.show(job.name, QStringLiteral("проверка связи"));
+        m_board.show(job.name, words::text(words::kProbing));
         const bool answered = link::probe(link);
         job.device.adapter = m_ports.adapterOf(job.plug.node);
         if (!answered) {
             failure = failure::kNoAnswer;
-            result.text = QStringLiteral("устройство не ответило");
+            result.text = words::text(words::kDeviceDidNotAnswer);
         } else {
             recorded = true;
             QString outcome;
@@ -219,7 +219,7 @@ Station::Result Station::work(Job& job) {
                     [&](link::SerialLink& device, int, QString& text, DeviceRun& run) {
                         return program(device, job.name, text, run);
                     },
-                    since, &kept, progressOf(QStringLiteral("резервная копия")));
+                    since, &kept, progressOf(words::text(words::kBackingUp)));
                 result = {code == kSuccess, outcome, kept.failure, kept.clockDrift};
             } catch (const std::exception& error) {
                 result = {false, failureMessage(error), kept.failure, kept.clockDrift};
@@ -249,25 +249,26 @@ int Station::program(link::SerialLink& link, const QString& name, QString& outco
         };
     };
     // Each transfer's bytes count afresh: the write, then the reading back.
-    link::Progress current = counted(QStringLiteral("запись"));
+    link::Progress current = counted(words::text(words::kWriting));
     try {
         run.writeImage(
             link, m_image, m_options.verify ? link::ReadBack::Always : link::ReadBack::WhenUnsteady,
-            [&] { current(); }, [&] { current = counted(QStringLiteral("проверка")); });
+            [&] { current(); }, [&] { current = counted(words::text(words::kVerifying)); });
     } catch (const link::WriteNotProven& error) {
         run.fail(failure::kNotProven);
         outcome = link::messageOf(error);
         return kDifferences;
     }
-    outcome = run.verified() ? QStringLiteral("записано и проверено") : QStringLiteral("записано");
+    outcome =
+        run.verified() ? words::text(words::kWrittenAndVerified) : words::text(words::kWritten);
     if (m_options.clock) {
-        m_board.show(name, QStringLiteral("установка часов"));
+        m_board.show(name, words::text(words::kSettingClock));
         if (!run.setClock(link, m_console.env().now)) {
             run.fail(failure::kClock);
-            outcome = QStringLiteral("записано, но часы не установлены");
+            outcome = words::text(words::kWrittenClockNotSet);
             return kDeviceFailure;
         }
-        outcome += QStringLiteral(", часы установлены");
+        outcome += words::text(words::kAndClockSet);
     }
     return kSuccess;
 }
@@ -288,7 +289,8 @@ void Station::finished(const QString& name) {
 // the running count; a bell on a terminal when it failed.
 void Station::report(const Job& job, const Result& result) {
     ++(result.ok ? m_written : m_failed);
-    const QString outcome = result.ok ? result.text : QStringLiteral("сбой: %1").arg(result.text);
+    const QString outcome =
+        result.ok ? result.text : words::text(words::kFailedBecause).arg(result.text);
     const Tone tone = result.ok ? Tone::Done : Tone::Failed;
     m_board.setHeading(countsText());
     m_board.show(job.name, outcome, tone);
@@ -307,7 +309,7 @@ void Station::report(const Job& job, const Result& result) {
              {"written", m_written},
              {"failed", m_failed}}));
     else
-        m_board.print(QStringLiteral("%1: %2 [записано: %3, сбоев: %4]")
+        m_board.print(words::text(words::kStationDeviceLine)
                           .arg(adapterLabel(job.name, job.device), outcome)
                           .arg(m_written)
                           .arg(m_failed),
@@ -317,10 +319,7 @@ void Station::report(const Job& job, const Result& result) {
 }
 
 QString Station::countsText() const {
-    return QStringLiteral("Станция: записано %1, сбоев %2, в работе %3")
-        .arg(m_written)
-        .arg(m_failed)
-        .arg(m_running.size());
+    return words::text(words::kStationCounts).arg(m_written).arg(m_failed).arg(m_running.size());
 }
 
 void Station::onSignal() {
@@ -332,13 +331,10 @@ void Station::onSignal() {
         m_stopping = true;
         m_watch.stop();
         if (!m_running.empty())
-            m_console.errBytes(QStringLiteral("Новые адаптеры не принимаются; дописываются "
-                                              "запущенные (%1). Второй Ctrl-C прервёт их.\n")
-                                   .arg(m_running.size())
-                                   .toUtf8());
+            m_console.errBytes(words::text(words::kStationStopping).arg(m_running.size()).toUtf8());
     }
     if (received >= 2 && !m_running.empty())
-        m_console.errBytes(QByteArrayLiteral("Запущенные обмены прерываются.\n"));
+        m_console.errBytes(QByteArray(words::kStationInterrupting));
     endWhenIdle();
 }
 

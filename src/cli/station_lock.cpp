@@ -1,5 +1,7 @@
 #include "station_lock.h"
 
+#include "words_text.h"
+
 #include "file/system_error.h"
 
 #include <QCryptographicHash>
@@ -34,12 +36,12 @@ QString holderOf(int fd) {
     const qint64 pid =
         count > 0 ? QByteArray(text, int(count)).split('\n').value(0).toLongLong() : 0;
     if (pid <= 0)
-        return QStringLiteral("процесс неизвестен");
+        return words::text(words::kUnknownProcess);
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
     const QString name =
         comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : QString();
-    return name.isEmpty() ? QStringLiteral("процесс %1").arg(pid)
-                          : QStringLiteral("процесс %1, %2").arg(pid).arg(name);
+    return name.isEmpty() ? words::text(words::kProcess).arg(pid)
+                          : words::text(words::kNamedProcess).arg(pid).arg(name);
 }
 
 bool sameFile(int fd, const QByteArray& path) {
@@ -78,7 +80,7 @@ StationLock::StationLock(const QString& folder) {
             m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         }
         if (m_fd < 0) {
-            m_problem = QStringLiteral("файл блокировки «%1»: %2")
+            m_problem = words::text(words::kLockFileError)
                             .arg(m_path, QString::fromStdString(file::systemErrorText(errno)));
             return;
         }
@@ -88,7 +90,7 @@ StationLock::StationLock(const QString& folder) {
                 m_taken = true;
                 m_holder = holderOf(m_fd);
             } else {
-                m_problem = QStringLiteral("файл блокировки «%1»: %2")
+                m_problem = words::text(words::kLockFileError)
                                 .arg(m_path, QString::fromStdString(file::systemErrorText(error)));
             }
             ::close(m_fd);
@@ -101,7 +103,7 @@ StationLock::StationLock(const QString& folder) {
         m_fd = -1;
     }
     if (m_fd < 0) {
-        m_problem = QStringLiteral("файл блокировки «%1» всё время пересоздаётся").arg(m_path);
+        m_problem = words::text(words::kLockFileRecreated).arg(m_path);
         return;
     }
     if (m_owner) {

@@ -1,6 +1,7 @@
 #include "file/file_access.h"
 #include "file/file_messages.h"
 #include "file/native_file.h"
+#include "words/system_errors.h"
 
 #include <mutex>
 #include <random>
@@ -10,7 +11,7 @@ namespace programmer::file {
 namespace {
 
 Failure<std::string> noName() {
-    return failure(std::string("не задано имя файла"));
+    return failure(std::string(words::kFileNameMissing));
 }
 
 // A new file beside the target, under a name no one else uses: the target's name behind a
@@ -149,7 +150,7 @@ Result<void> appendToLog(const UniqueFd& log, std::string_view bytes) {
     if (!alone || !native::cutTo(log, *start)) {
         [[maybe_unused]] const Result<std::size_t> ended = native::appendOnce(log, "\n");
     }
-    return failure(std::string("запись оборвалась"));
+    return failure(std::string(words::kWriteCutShort));
 }
 
 Result<void> syncLog(const UniqueFd& log) {

@@ -1,5 +1,6 @@
 #include "file/native_file.h"
 #include "file/system_error.h"
+#include "words/system_errors.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -21,16 +22,16 @@ Failure<std::string> systemFailure(int error) {
 // What a path that is not a regular file is, in the words a message needs.
 std::string kindOf(mode_t mode) {
     if (S_ISDIR(mode))
-        return "это каталог, а не файл";
+        return words::kIsFolder;
     if (S_ISFIFO(mode))
-        return "это именованный канал (FIFO), а не файл";
+        return words::kIsFifo;
     if (S_ISSOCK(mode))
-        return "это сокет, а не файл";
+        return words::kIsSocket;
     if (S_ISCHR(mode))
-        return "это символьное устройство, а не файл";
+        return words::kIsCharacterDevice;
     if (S_ISBLK(mode))
-        return "это блочное устройство, а не файл";
-    return "это не обычный файл";
+        return words::kIsBlockDevice;
+    return words::kNotRegularFile;
 }
 
 // The file systems the kernel makes up (its own state shown as files, where no file can be
@@ -92,7 +93,7 @@ Target writeTarget(const std::string& path) {
             break; // a file that is there: its folder must take the new one
         }
         if (hops == kMaxLinkHops) {
-            target.problem = "символические ссылки образуют петлю";
+            target.problem = words::kSymlinkLoop;
             return target;
         }
         std::string text(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
@@ -107,12 +108,11 @@ Target writeTarget(const std::string& path) {
     struct stat folder {};
     const std::string folderPath = folderOf(target.path);
     if (::stat(folderPath.c_str(), &folder) != 0)
-        target.problem = "каталог «" + folderPath + "»: " + systemErrorText(errno);
+        target.problem = words::fillIn(words::kFolderFailed, {folderPath, systemErrorText(errno)});
     else if (!S_ISDIR(folder.st_mode))
-        target.problem = "«" + folderPath + "» — не каталог";
+        target.problem = words::fillIn(words::kNotAFolder, {folderPath});
     else if (const std::string kernel = kernelFileSystemOf(folderPath); !kernel.empty())
-        target.problem = "каталог «" + folderPath + "» — в файловой системе ядра (" + kernel +
-                         "), в ней файлы не сохраняются";
+        target.problem = words::fillIn(words::kFolderInKernelFileSystem, {folderPath, kernel});
     return target;
 }
 
@@ -123,7 +123,7 @@ Result<UniqueFd> createNew(const std::string& path, const Target& like, bool& ta
     // The folder was there a moment ago: a file system that has no place for new names
     // answers so.
     if (!fd && errno == ENOENT && folderOf(path) == folderOf(like.path))
-        return failure("каталог «" + folderOf(path) + "» не принимает новые файлы");
+        return failure(words::fillIn(words::kFolderTakesNoFiles, {folderOf(path)}));
     if (!fd)
         return systemFailure(errno);
     if (like.mode) {
@@ -191,7 +191,7 @@ Result<std::uint64_t> regularFileSize(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ELOOP)
-            return failure(std::string("символические ссылки образуют петлю"));
+            return failure(std::string(words::kSymlinkLoop));
         return systemFailure(errno);
     }
     if (!S_ISREG(st.st_mode))

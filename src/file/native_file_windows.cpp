@@ -1,6 +1,7 @@
 #include "file/native_file.h"
 #include "file/system_error.h"
 #include "file/windows_path.h"
+#include "words/system_errors.h"
 
 #include <windows.h>
 
@@ -8,9 +9,6 @@
 
 namespace programmer::file::native {
 namespace {
-
-const char* const kDeviceName = "это имя устройства, а не файл";
-const char* const kDirectory = "это каталог, а не файл";
 
 // The most one ReadFile or WriteFile is asked for (they count in 32 bits).
 constexpr std::size_t kMaxChunk = std::size_t(1) << 30;
@@ -37,15 +35,15 @@ std::string kindOf(HANDLE file) {
         BY_HANDLE_FILE_INFORMATION info{};
         if (::GetFileInformationByHandle(file, &info) &&
             (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            return kDirectory;
+            return words::kIsFolder;
         return {};
     }
     case FILE_TYPE_CHAR:
-        return "это устройство, а не файл";
+        return words::kIsDevice;
     case FILE_TYPE_PIPE:
-        return "это именованный канал, а не файл";
+        return words::kIsNamedPipe;
     default:
-        return "это не обычный файл";
+        return words::kNotRegularFile;
     }
 }
 
@@ -89,7 +87,7 @@ Target writeTarget(const std::string& path) {
     Target target;
     target.path = path;
     if (windows::isDevicePath(path)) {
-        target.problem = kDeviceName;
+        target.problem = words::kIsDeviceName;
         return target;
     }
     const Result<std::wstring> name = widePath(path);
@@ -100,10 +98,10 @@ Target writeTarget(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(name->c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            target.problem = kDirectory;
+            target.problem = words::kIsFolder;
         } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
             // Windows refuses to replace it; said here in words of its own.
-            target.problem = "файл доступен только для чтения";
+            target.problem = words::kFileReadOnly;
         } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             // A link is kept: the file it ends at is the one replaced.
             Result<std::string> end = endOfLink(*name);
@@ -124,9 +122,10 @@ Target writeTarget(const std::string& path) {
     const std::optional<std::wstring> folder = windows::wide(folderPath);
     const DWORD folderAttributes = ::GetFileAttributesW(folder ? folder->c_str() : L"");
     if (folderAttributes == INVALID_FILE_ATTRIBUTES)
-        target.problem = "каталог «" + folderPath + "»: " + systemErrorText(int(::GetLastError()));
+        target.problem = words::fillIn(words::kFolderFailed,
+                                       {folderPath, systemErrorText(int(::GetLastError()))});
     else if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        target.problem = "«" + folderPath + "» — не каталог";
+        target.problem = words::fillIn(words::kNotAFolder, {folderPath});
     return target;
 }
 
@@ -195,7 +194,7 @@ void syncFolderOf(const std::string&) {}
 
 Result<std::uint64_t> regularFileSize(const std::string& path) {
     if (windows::isDevicePath(path))
-        return failure(std::string(kDeviceName));
+        return failure(std::string(words::kIsDeviceName));
     const Result<std::wstring> name = widePath(path);
     if (!name)
         return failure(name.error());
@@ -203,14 +202,14 @@ Result<std::uint64_t> regularFileSize(const std::string& path) {
     if (!::GetFileAttributesExW(name->c_str(), GetFileExInfoStandard, &data))
         return lastFailure();
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return failure(std::string(kDirectory));
+        return failure(std::string(words::kIsFolder));
     return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 // Others may go on reading, writing, renaming or deleting the file while it is read.
 Result<UniqueFd> openForReading(const std::string& path) {
     if (windows::isDevicePath(path))
-        return failure(std::string(kDeviceName));
+        return failure(std::string(words::kIsDeviceName));
     const Result<std::wstring> name = widePath(path);
     if (!name)
         return failure(name.error());
@@ -234,7 +233,7 @@ Result<std::size_t> readSome(const UniqueFd& file, char* data, std::size_t size)
 // Shared with other writers and readers, as a log is.
 Result<UniqueFd> openAppend(const std::string& path, bool truncate) {
     if (windows::isDevicePath(path))
-        return failure(std::string(kDeviceName));
+        return failure(std::string(words::kIsDeviceName));
     const Result<std::wstring> name = widePath(path);
     if (!name)
         return failure(name.error());

@@ -13,11 +13,11 @@ namespace programmer::image {
 // Where the window shows a control: each caption exactly as the window writes it (see
 // captions.h), empty where the control has none.
 struct Captions {
-    std::string_view page{}; // tab caption of its page, e.g. "Вход 1"
-    std::string_view tab{};  // tab on its page, e.g. "В режиме обычного входа"
-    std::string_view subtab{};  // tab within that tab, e.g. "События 1 и 2"
+    std::string_view page{};    // tab caption of its page, e.g. «Вход 1»
+    std::string_view tab{};     // tab on its page: «В режиме обычного входа»
+    std::string_view subtab{};  // tab within that tab, e.g. «События 1 и 2»
     std::string_view heading{}; // frame heading, transition column or row it sits under
-    std::string_view group{};   // title of its group box, e.g. "Выход 1 : "
+    std::string_view group{};   // title of its group box, e.g. «Выход 1 : »
     std::string_view label{};   // its own label or check box text
     std::string_view unit{};    // the unit after an edit box, e.g. "ms"
     // Said to a screen reader before the label, where the window's captions alone would leave

@@ -1,5 +1,7 @@
 #include "describe.h"
 
+#include "words/form_messages.h"
+
 #include <type_traits>
 #include <variant>
 
@@ -7,8 +9,6 @@ namespace programmer::image {
 
 namespace {
 
-constexpr std::string_view kYes = "да";
-constexpr std::string_view kNo = "нет";
 constexpr std::string_view kPathSeparator = " › ";
 constexpr std::size_t kIndent = 2;
 
@@ -37,7 +37,7 @@ std::string valueText(const ControlRef& control) {
                     return (*control.items)[std::size_t(index)];
                 return std::to_string(index);
             } else if constexpr (std::is_same_v<Field, bool>) {
-                return std::string(*field ? kYes : kNo);
+                return std::string(*field ? words::kChecked : words::kUnchecked);
             } else {
                 return *field;
             }

@@ -3,6 +3,7 @@
 #include "codec.h"
 #include "number.h"
 #include "positions.h"
+#include "words/form_messages.h"
 
 #include <optional>
 #include <variant>
@@ -197,17 +198,17 @@ std::string reasonText(const HeldValue& value, std::string_view unit) {
     case HeldReason::Fits:
         return {};
     case HeldReason::NotANumber:
-        return "не целое число";
+        return words::kNotAWholeNumber;
     case HeldReason::BelowZero:
-        return "меньше нуля";
+        return words::kBelowZero;
     case HeldReason::NotAStep:
-        return "не кратно шагу " + withUnit(value.step, unit);
+        return words::fillIn(words::kNotAStep, {withUnit(value.step, unit)});
     case HeldReason::AboveRange:
-        return "больше наибольшего значения (от 0 до " + withUnit(value.largest, unit) + ")";
+        return words::fillIn(words::kAboveRange, {withUnit(value.largest, unit)});
     case HeldReason::IncompleteTime:
-        return "время набрано не полностью";
+        return words::kTimeIncomplete;
     case HeldReason::ImpossibleTime:
-        return "такого времени нет на часах (часы от 0 до 23, минуты от 0 до 59)";
+        return words::kTimeImpossible;
     }
     return {};
 }
@@ -216,8 +217,8 @@ std::string heldSentence(const HeldValue& value, std::string_view unit) {
     if (value.fits())
         return {};
     if (value.reason == HeldReason::ImpossibleTime)
-        return "Время " + value.held + ": " + reasonText(value, unit) + "; будильник не сработает.";
-    return "Устройство сохранит «" + value.held + "»: " + reasonText(value, unit) + ".";
+        return words::fillIn(words::kAlarmWillNotFire, {value.held, reasonText(value, unit)});
+    return words::fillIn(words::kDeviceWillHold, {value.held, reasonText(value, unit)});
 }
 
 std::vector<UnheldValue> unheldValues(const Settings& settings) {

@@ -1,5 +1,7 @@
 #include "image/json_reader.h"
 
+#include "words/system_errors.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -186,48 +188,48 @@ Located locate(std::string_view text, const MemberSax& sax) {
         sax.errorPosition >= sax.errorToken.size() ? sax.errorPosition - sax.errorToken.size() : 0;
     if (contains(what, "unexpected end of input") || contains(what, "missing closing quote")) {
         if (contains(what, "missing closing quote"))
-            return {text.rfind('"', tokenStart), "строка не закрыта кавычкой"};
-        return {text.size(), "текст оборвался"};
+            return {text.rfind('"', tokenStart), words::kJsonUnclosedString};
+        return {text.size(), words::kJsonCutShort};
     }
     if (contains(what, "ill-formed UTF-8")) {
         std::size_t at = tokenStart + 1; // past the opening quote
         while (at < text.size() && utf8Length(text, at) != 0)
             at += utf8Length(text, at);
-        return {at, "байты не в кодировке UTF-8"};
+        return {at, words::kJsonNotUtf8};
     }
     if (contains(what, "control character"))
-        return {last, "управляющий символ внутри строки"};
+        return {last, words::kJsonControlCharacter};
     if (contains(what, "forbidden character after backslash"))
-        return {last > 0 ? last - 1 : 0, "неверная escape-последовательность"};
+        return {last > 0 ? last - 1 : 0, words::kJsonBadEscape};
     if (contains(what, "must be followed by 4 hex digits"))
-        return {last, "неверная escape-последовательность \\u"};
+        return {last, words::kJsonBadUnicodeEscape};
     if (contains(what, "surrogate U+DC00..U+DFFF must follow"))
-        return {last >= 5 ? last - 5 : 0, "одиночная половина суррогатной пары"};
+        return {last >= 5 ? last - 5 : 0, words::kJsonLoneSurrogate};
     if (contains(what, "surrogate"))
-        return {highSurrogateBefore(text, last), "одиночная половина суррогатной пары"};
+        return {highSurrogateBefore(text, last), words::kJsonLoneSurrogate};
     if (contains(what, "invalid number"))
-        return {last, "неверное число"};
+        return {last, words::kJsonBadNumber};
     if (contains(what, "invalid literal")) {
         std::size_t at = last;
         while (at > 0 && isLetter(text[at - 1]))
             --at;
-        return {at, "ожидается значение"};
+        return {at, words::kJsonValueExpected};
     }
     // An unexpected token: a structural character is one byte; a number, a string or a literal
     // is the token nlohmann-json shows.
     const bool structural = contains(what, "unexpected '");
     const std::size_t at = structural ? last : tokenStart;
     if (contains(what, "expected end of input"))
-        return {at, "после значения идёт лишний текст"};
+        return {at, words::kJsonTrailingText};
     if (contains(what, "object key"))
-        return {at, "ожидается имя в кавычках"};
+        return {at, words::kJsonNameExpected};
     if (contains(what, "object separator"))
-        return {at, "ожидается «:» после имени"};
+        return {at, words::kJsonColonExpected};
     if (contains(what, "while parsing object"))
-        return {at, "ожидается «,» или «}»"};
+        return {at, words::kJsonObjectSeparatorExpected};
     if (contains(what, "while parsing array"))
-        return {at, "ожидается «,» или «]»"};
-    return {at, "ожидается значение"};
+        return {at, words::kJsonArraySeparatorExpected};
+    return {at, words::kJsonValueExpected};
 }
 
 // The opening bracket that goes deeper than kDeepest, in text that is valid JSON up to it.
@@ -279,7 +281,7 @@ JsonObjectRead readJsonObject(std::string_view text) {
         return result;
     }
     if (sax.tooDeep) {
-        result.fault = faultAt(text, tooDeepAt(text), "слишком глубокая вложенность");
+        result.fault = faultAt(text, tooDeepAt(text), words::kJsonTooDeep);
         return result;
     }
     const Located located = locate(text, sax);

@@ -1,5 +1,7 @@
 #include "image/json_text.h"
 
+#include "words/system_errors.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -72,48 +74,45 @@ std::string clipped(std::string_view text) {
 std::string applyJsonEntry(const ControlRef& control, const JsonEntry& entry) {
     const std::string quoted = clipped(entry.written);
     const auto wrongType = [&](std::string_view expected) {
-        return "элемент " + control.name + ": ожидается " + std::string(expected) + ", а задано " +
-               quoted;
+        return words::fillIn(words::kControlWrongType, {control.name, expected, quoted});
     };
     if (auto* index = std::get_if<int*>(&control.value)) {
         const int count = int(control.items->size());
         if (entry.kind != JsonKind::Number || std::trunc(entry.number) != entry.number)
-            return wrongType("номер пункта списка (целое число от 0 до " +
-                             std::to_string(count - 1) + ")");
+            return wrongType(words::fillIn(words::kListIndexExpected, {std::to_string(count - 1)}));
         if (entry.number < 0 || entry.number >= count)
-            return "элемент " + control.name + ": номер пункта " + quoted + " вне списка (0.." +
-                   std::to_string(count - 1) + ")";
+            return words::fillIn(words::kListIndexOutside,
+                                 {control.name, quoted, std::to_string(count - 1)});
         **index = int(entry.number);
     } else if (auto* field = std::get_if<std::string*>(&control.value)) {
         if (entry.kind != JsonKind::String)
-            return wrongType("текст поля ввода (строка)");
+            return wrongType(words::kFieldTextExpected);
         if (control.accepts && !control.accepts(entry.text))
-            return "элемент " + control.name + ": поле не может содержать " + quoted +
-                   " (время пишется пятью знаками: \"07:30\", \" 7:05\")";
+            return words::fillIn(words::kTimeFieldRefuses, {control.name, quoted});
         **field = std::string(entry.text);
     } else if (auto* state = std::get_if<bool*>(&control.value)) {
         if (entry.kind != JsonKind::Bool)
-            return wrongType("состояние флажка (true или false)");
+            return wrongType(words::kCheckStateExpected);
         **state = entry.number != 0;
     }
     return {};
 }
 
 std::string unknownControlMessage(std::string_view name) {
-    return "неизвестный элемент формы: " + clipped(name);
+    return words::fillIn(words::kUnknownControl, {clipped(name)});
 }
 
 std::string duplicateControlMessage(std::string_view name) {
-    return "элемент " + clipped(name) + " задан дважды";
+    return words::fillIn(words::kControlTwice, {clipped(name)});
 }
 
 std::string invalidJsonMessage(int line, int column, std::string_view reason) {
-    return "неверный JSON (строка " + std::to_string(line) + ", столбец " +
-           std::to_string(column) + "): " + std::string(reason);
+    return words::fillIn(words::kInvalidJson,
+                         {std::to_string(line), std::to_string(column), reason});
 }
 
 std::string notAnObjectMessage() {
-    return "ожидается JSON-объект вида {\"имя элемента\": значение}";
+    return words::kJsonNotAnObject;
 }
 
 } // namespace programmer::image

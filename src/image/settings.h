@@ -13,9 +13,9 @@ namespace programmer::image {
 // One output group box: a mode list and its three edit boxes.
 struct OutputAction {
     int mode = 0;                 // mode list (_mode...)
-    std::string pulseOn = "100";  // "Длительность 1", ms (_ll)
-    std::string pulseOff = "100"; // "Длительность 0", ms (_lh)
-    std::string count = "1";      // "Количество" (_n)
+    std::string pulseOn = "100";  // «Длительность 1», ms (_ll)
+    std::string pulseOff = "100"; // «Длительность 0», ms (_lh)
+    std::string count = "1";      // «Количество» (_n)
 };
 using OutputActions = std::array<OutputAction, 4>;
 
@@ -51,8 +51,8 @@ struct Input1 {
     std::string freqHigh = "2000"; // Fr_h, Hz
     std::string freqOnTime = "1";  // Fr_on_l, steps of 250 ms
     std::string freqOffTime = "1"; // Fr_off_l, steps of 250 ms
-    Reaction freqOn;               // "При появлении"
-    Reaction freqOff;              // "При пропадании"
+    Reaction freqOn;               // «При появлении»
+    Reaction freqOff;              // «При пропадании»
     // Packet mode.
     std::string pulseMin = "400";  // Pulse_l
     std::string pulseMax = "600";  // Pulse_l1

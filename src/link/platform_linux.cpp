@@ -1,6 +1,7 @@
 #include "link/platform_linux.h"
 
 #include "file/system_error.h"
+#include "link/words.h"
 
 #include <QFile>
 
@@ -32,11 +33,11 @@ QString requestLowLatency(int fd) {
         return QString::fromStdString(file::systemErrorText(errno));
     // Some drivers accept the call and ignore the flag: read it back.
     if (::ioctl(fd, TIOCGSERIAL, &settings) != 0 || !(settings.flags & ASYNC_LOW_LATENCY))
-        return QStringLiteral("драйвер не поддерживает этот режим");
+        return QString::fromUtf8(words::kLowLatencyUnsupported);
     return {};
 #else
     (void)fd;
-    return QStringLiteral("недоступно в этой системе");
+    return QString::fromUtf8(words::kUnavailableHere);
 #endif
 }
 
@@ -91,25 +92,20 @@ QString accessProblem(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
-        return errno == ENOENT ? QStringLiteral("нет такого порта (%1)").arg(path)
-                               : QString::fromStdString(file::systemErrorText(errno));
+        return QString::fromStdString(errno == ENOENT ? words::noSuchPort(path.toStdString())
+                                                      : file::systemErrorText(errno));
     if (::access(native.constData(), R_OK | W_OK) == 0)
         return {};
     const group* owner = ::getgrgid(st.st_gid);
     const bool groupMayUse = (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP);
     if (owner && groupMayUse && owner->gr_gid != 0 && !inGroup(owner->gr_gid)) {
-        const QString groupName = QString::fromLocal8Bit(owner->gr_name);
-        if (accountInGroup(*owner))
-            return QStringLiteral("нет доступа к %1: вы уже в группе %2, но этот сеанс начат "
-                                  "до того; выйдите из системы и войдите снова")
-                .arg(path, groupName);
-        return QStringLiteral("нет доступа к %1: порт доступен группе %2; выполните "
-                              "«sudo usermod -aG %2 $USER», затем выйдите из системы и "
-                              "войдите снова")
-            .arg(path, groupName);
+        const std::string groupName = QString::fromLocal8Bit(owner->gr_name).toStdString();
+        return QString::fromStdString(
+            accountInGroup(*owner) ? words::noAccessUntilRelogin(path.toStdString(), groupName)
+                                   : words::noAccessOutsideGroup(path.toStdString(), groupName));
     }
-    return QStringLiteral("нет доступа к %1 (права %2)")
-        .arg(path, QString::number(st.st_mode & 0777, 8));
+    return QString::fromStdString(words::noAccessByRights(
+        path.toStdString(), QString::number(st.st_mode & 0777, 8).toStdString()));
 }
 
 } // namespace programmer::link::platform

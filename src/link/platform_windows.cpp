@@ -1,5 +1,7 @@
 #include "link/platform_windows.h"
 
+#include "link/words.h"
+
 #include <windows.h>
 
 #include <array>
@@ -13,7 +15,7 @@ QString systemErrorText(unsigned long error) {
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     QString text = length ? QString::fromWCharArray(buffer, int(length)).trimmed() : QString();
     LocalFree(buffer);
-    return text.isEmpty() ? QStringLiteral("системная ошибка %1").arg(error) : text;
+    return text.isEmpty() ? QString::fromStdString(words::systemError(error)) : text;
 }
 
 bool portGoneError(unsigned long error) {

@@ -1,13 +1,15 @@
 #include "link/serial_port.h"
 
+#include "link/words.h"
+
 namespace programmer::link {
 
 QString missingPortReason(const QString& path) {
-    return QStringLiteral("нет такого порта (%1)").arg(path);
+    return QString::fromStdString(words::noSuchPort(path.toStdString()));
 }
 
 QString busyPortReason(const QString& path) {
-    return QStringLiteral("порт %1 занят другой программой").arg(path);
+    return QString::fromStdString(words::portBusy(path.toStdString()));
 }
 
 } // namespace programmer::link

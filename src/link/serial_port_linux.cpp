@@ -4,6 +4,7 @@
 #include "link/link.h"
 #include "link/platform_linux.h"
 #include "link/protocol.h"
+#include "link/words.h"
 
 #include <QSerialPort>
 
@@ -24,7 +25,7 @@ QString openFailureReason(const QString& path, int error, const QString& systemT
         return access.isEmpty() ? busyPortReason(path) : access;
     }
     case QSerialPort::OpenError:
-        return QStringLiteral("порт %1 уже открыт").arg(path);
+        return QString::fromStdString(words::portAlreadyOpen(path.toStdString()));
     default:
         return QStringLiteral("%1: %2").arg(path, systemText);
     }

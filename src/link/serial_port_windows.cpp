@@ -1,8 +1,9 @@
 #include "link/serial_port.h"
 
 #include "link/link.h"
-#include "link/protocol.h"
 #include "link/platform_windows.h"
+#include "link/protocol.h"
+#include "link/words.h"
 
 #include <windows.h>
 
@@ -130,8 +131,7 @@ void SerialPort::open(const std::string& utf8Path) {
     line.DCBlength = sizeof line;
     if (!GetCommState(handle, &line)) {
         CloseHandle(handle);
-        throw openError(
-            QStringLiteral("%1: устройство не является последовательным портом").arg(path));
+        throw openError(QString::fromStdString(words::notASerialPort(path.toStdString())));
     }
     static_assert(protocol::kStopBits == 1, "ONESTOPBIT below");
     line.BaudRate = protocol::kBaudRate;
@@ -186,7 +186,7 @@ bool SerialPort::isOpen() const {
 // The Windows drivers keep such a setting (an FTDI adapter's latency timer) in their own
 // registry parameters, which only an administrator changes and the driver reads at start.
 std::string SerialPort::requestLowLatency() {
-    return "недоступно в этой системе";
+    return words::kUnavailableHere;
 }
 
 bool SerialPort::waitForInput(int ms) {

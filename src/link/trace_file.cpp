@@ -2,6 +2,7 @@
 
 #include "file/file_access.h"
 #include "file/native_path.h"
+#include "link/words.h"
 
 #include <utility>
 
@@ -31,8 +32,8 @@ TraceFile::TraceFile(const QString& path) : m_path(path) {
     if (opened)
         m_fd = std::move(*opened);
     else
-        m_error = QStringLiteral("Не удалось открыть файл трассировки «%1»: %2")
-                      .arg(path, QString::fromStdString(opened.error()));
+        m_error =
+            QString::fromStdString(words::traceOpenFailed(path.toStdString(), opened.error()));
 }
 
 QByteArray TraceFile::format(double ms, Direction direction, const QByteArray& chunk) {
@@ -56,8 +57,8 @@ void TraceFile::append(const QByteArray& line) {
     const file::Result<void> written =
         file::appendToLog(m_fd, std::string_view(text.constData(), std::size_t(text.size())));
     if (!written)
-        m_error = QStringLiteral("Не удалось записать файл трассировки «%1»: %2")
-                      .arg(m_path, QString::fromStdString(written.error()));
+        m_error =
+            QString::fromStdString(words::traceWriteFailed(m_path.toStdString(), written.error()));
 }
 
 } // namespace programmer::link

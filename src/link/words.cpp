@@ -40,6 +40,52 @@ std::string notSent(const std::string& path, std::size_t queued) {
     return "Порт " + path + ": " + number((long long)queued) + " байт не ушли за отведённое время";
 }
 
+std::string noSuchPort(const std::string& path) {
+    return "нет такого порта (" + path + ")";
+}
+
+std::string portBusy(const std::string& path) {
+    return "порт " + path + " занят другой программой";
+}
+
+std::string portAlreadyOpen(const std::string& path) {
+    return "порт " + path + " уже открыт";
+}
+
+std::string notASerialPort(const std::string& path) {
+    return path + ": устройство не является последовательным портом";
+}
+
+std::string noAccessUntilRelogin(const std::string& path, const std::string& group) {
+    return "нет доступа к " + path + ": вы уже в группе " + group +
+           ", но этот сеанс начат до того; выйдите из системы и войдите снова";
+}
+
+std::string noAccessOutsideGroup(const std::string& path, const std::string& group) {
+    return "нет доступа к " + path + ": порт доступен группе " + group +
+           "; выполните «sudo usermod -aG " + group +
+           " $USER», затем выйдите из системы и войдите снова";
+}
+
+std::string noAccessByRights(const std::string& path, const std::string& rights) {
+    return "нет доступа к " + path + " (права " + rights + ")";
+}
+
+std::string systemError(unsigned long code) {
+    return "системная ошибка " + std::to_string(code);
+}
+
+const char* const kLowLatencyUnsupported = "драйвер не поддерживает этот режим";
+const char* const kUnavailableHere = "недоступно в этой системе";
+
+std::string traceOpenFailed(const std::string& path, const std::string& reason) {
+    return "Не удалось открыть файл трассировки «" + path + "»: " + reason;
+}
+
+std::string traceWriteFailed(const std::string& path, const std::string& reason) {
+    return "Не удалось записать файл трассировки «" + path + "»: " + reason;
+}
+
 std::string portOpened(const std::string& path, const std::string& lowLatencyRefused,
                        bool lowLatency) {
     return "порт " + path + " открыт; малая задержка: " +

@@ -9,12 +9,33 @@
 namespace programmer::link::words {
 
 // The port.
-std::string openFailed(const std::string& reason); // "Не удалось открыть порт: …"
+std::string openFailed(const std::string& reason); // «Не удалось открыть порт: …»
 std::string portGone(const std::string& path);
 std::string portFailed(const std::string& path, const std::string& systemText);
 std::string portNotOpen(const std::string& path);
 std::string exchangeInterrupted(const std::string& path);
 std::string notSent(const std::string& path, std::size_t queued);
+
+// Why the port cannot be opened: not there, held by another program or already open here.
+std::string noSuchPort(const std::string& path);
+std::string portBusy(const std::string& path);
+std::string portAlreadyOpen(const std::string& path);
+// A Windows device that answers but is no serial port.
+std::string notASerialPort(const std::string& path);
+// The user may not open the port: the group that may (`group`) is the account's already but
+// not this session's, or not the account's; or the port's rights (`rights`, octal) forbid it.
+std::string noAccessUntilRelogin(const std::string& path, const std::string& group);
+std::string noAccessOutsideGroup(const std::string& path, const std::string& group);
+std::string noAccessByRights(const std::string& path, const std::string& rights);
+// A Windows error that has no text of its own.
+std::string systemError(unsigned long code);
+// Why the port's low latency was not set: the driver ignores it, or the system has none.
+extern const char* const kLowLatencyUnsupported;
+extern const char* const kUnavailableHere;
+
+// The trace file: `reason` is why it cannot be opened or written.
+std::string traceOpenFailed(const std::string& path, const std::string& reason);
+std::string traceWriteFailed(const std::string& path, const std::string& reason);
 
 // The notes a trace shows.
 std::string portOpened(const std::string& path, const std::string& lowLatencyRefused,

@@ -11,17 +11,23 @@ std::optional<Question> heldValuesQuestion(const image::Settings& settings, Proc
     const std::vector<image::UnheldValue> unheld = image::unheldValues(settings);
     if (unheld.empty())
         return std::nullopt;
-    std::string text = "Устройство сохранит не то, что набрано:\n";
+    std::string text = held_values::kIntro;
     for (const image::UnheldValue& value : unheld)
         text += "\n" + image::unheldLine(value);
     return Question{
-        "Проверка значений",
+        held_values::kTitle,
         text,
-        {proceed == Proceed::Write ? "Записать как есть" : "Сохранить как есть", kCancel}};
+        {proceed == Proceed::Write ? held_values::kWriteAsIs : held_values::kSaveAsIs, kCancel}};
 }
 
 Question saveChangesQuestion() {
-    return {kTitle, "Сохранить изменения?", {"Сохранить", "Не сохранять", kCancel}, 0, 2, 0, 1};
+    return {kTitle,
+            save_changes::kQuestion,
+            {save_changes::kSave, save_changes::kDiscard, kCancel},
+            0,
+            2,
+            0,
+            1};
 }
 
 } // namespace programmer::panel

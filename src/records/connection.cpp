@@ -2,6 +2,7 @@
 
 #include "records_error.h"
 #include "sqlite_file.h"
+#include "words/system_errors.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -33,9 +34,9 @@ Connection::Connection(const Target& target) : m_target(target), m_name(uniqueNa
     m_db = QSqlDatabase::addDatabase(
         m_target.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
     if (!m_db.isValid())
-        fail(QStringLiteral("нет драйвера Qt SQL"),
-             m_target.isServer() ? QStringLiteral("установите пакет libqt6sql6-psql")
-                                 : QStringLiteral("установите пакет libqt6sql6-sqlite"));
+        fail(QString::fromUtf8(words::kNoSqlDriver),
+             QString::fromUtf8(m_target.isServer() ? words::kInstallPostgresDriver
+                                                   : words::kInstallSqliteDriver));
     if (m_target.isServer()) {
         m_db.setHostName(m_target.host);
         m_db.setPort(m_target.port);
@@ -47,7 +48,7 @@ Connection::Connection(const Target& target) : m_target(target), m_name(uniqueNa
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyMs));
     }
     if (!m_db.open())
-        fail(QStringLiteral("нет соединения"), reasonOf(m_db.lastError()));
+        fail(QString::fromUtf8(words::kNoConnection), reasonOf(m_db.lastError()));
     if (!m_target.isServer()) {
         // Each commit on the disk before it returns; LIKE as PostgreSQL has it.
         run(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -65,14 +66,14 @@ void Connection::fail(const QString& what, const QString& reason) const {
     const RecordsError::Kind kind =
         m_target.isServer() ? RecordsError::Kind::Unreachable : RecordsError::Kind::Refused;
     throw RecordsError(
-        kind, QStringLiteral("база записей «%1»: %2: %3").arg(m_target.shown, what, reason));
+        kind, QString::fromUtf8(words::kRecordsDatabaseFailed).arg(m_target.shown, what, reason));
 }
 
 QSqlQuery Connection::prepare(const QString& sql) {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        fail(QStringLiteral("запрос не принят"), reasonOf(query.lastError()));
+        fail(QString::fromUtf8(words::kQueryRefused), reasonOf(query.lastError()));
     return query;
 }
 
@@ -80,7 +81,7 @@ void Connection::execute(QSqlQuery& query, const QVariantList& values) {
     for (qsizetype k = 0; k < values.size(); ++k)
         query.bindValue(int(k), values[k]);
     if (!query.exec())
-        fail(QStringLiteral("запрос не выполнен"), reasonOf(query.lastError()));
+        fail(QString::fromUtf8(words::kQueryFailed), reasonOf(query.lastError()));
 }
 
 QSqlQuery Connection::run(const QString& sql, const QVariantList& values) {
@@ -90,7 +91,7 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& values) {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
         if (!query.exec(sql))
-            fail(QStringLiteral("запрос не выполнен"), reasonOf(query.lastError()));
+            fail(QString::fromUtf8(words::kQueryFailed), reasonOf(query.lastError()));
         return query;
     }
     QSqlQuery query = prepare(sql);

@@ -2,6 +2,7 @@
 
 #include "record_store.h"
 #include "records_error.h"
+#include "words/system_errors.h"
 
 namespace programmer::records {
 namespace {
@@ -51,9 +52,7 @@ void Delivery::outage(const QString& reason) {
     if (m_away)
         return;
     m_away = true;
-    m_notice(QStringLiteral("%1; записи копятся в «%2» и будут доставлены, когда сервер "
-                            "вернётся")
-                 .arg(reason, m_spool.shown));
+    m_notice(QString::fromUtf8(words::kRecordsSpooled).arg(reason, m_spool.shown));
 }
 
 bool Delivery::deliverPending(RecordStore& spool, std::unique_ptr<RecordStore>& server) {
@@ -84,10 +83,8 @@ bool Delivery::deliverPending(RecordStore& spool, std::unique_ptr<RecordStore>& 
     }
     if (m_away) {
         m_away = false;
-        m_notice(QStringLiteral("база записей «%1» снова доступна: доставлено записей из "
-                                "хранилища: %2")
-                     .arg(m_server.shown)
-                     .arg(m_deliveredAway));
+        m_notice(
+            QString::fromUtf8(words::kRecordsDelivered).arg(m_server.shown).arg(m_deliveredAway));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "schema.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -43,10 +44,11 @@ QDateTime timeOf(const QVariant& value) {
     return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
-// What a chart of the records reads of each: when, where, which device, how it ended and
-// why, and how far its clock was off.
-const QString kChartColumns =
-    QStringLiteral("time_utc, host, adapter, port, outcome, message, failure, clock_drift");
+// What a chart of the records reads of each: when, where, which device (its port only where
+// the adapter is not known), how it ended and why, and how far its clock was off.
+const QString kChartColumns = QStringLiteral(
+    "time_utc, host, adapter, CASE WHEN adapter IS NULL OR adapter = '' THEN port END, outcome, "
+    "message, failure, clock_drift");
 
 // A time as storedTime writes it, read by the positions of its digits: a chart reads a million
 // of them, and the general reader takes several times as long. Any other text goes to timeOf.
@@ -126,11 +128,10 @@ QString likePattern(const QString& wildcard) {
     return like;
 }
 
-// The records that `filter` lets through, newest first, with `columns`: fixed conditions,
-// each with its value bound.
-QSqlQuery runFiltered(Connection& connection, const QString& columns, const Filter& filter) {
-    QString sql = QStringLiteral("SELECT %1 FROM device_records WHERE 1 = 1").arg(columns);
-    QVariantList values;
+// What follows WHERE for the records that `filter` lets through: fixed conditions, each with
+// its value bound, added to `values`.
+QString conditionsOf(const Filter& filter, QVariantList& values) {
+    QString sql = QStringLiteral("1 = 1");
     if (filter.since.isValid()) {
         sql += QStringLiteral(" AND time_utc >= ?");
         values << storedTime(filter.since);
@@ -163,9 +164,12 @@ QSqlQuery runFiltered(Connection& connection, const QString& columns, const Filt
         sql += QStringLiteral(" AND outcome = ?");
         values << kFailed;
     }
-    sql += QStringLiteral(" ORDER BY time_utc DESC, seq DESC");
-    return connection.run(sql, values);
+    return sql;
 }
+
+// The newest first.
+const QString kSelectFiltered =
+    QStringLiteral("SELECT %1 FROM device_records WHERE %2 ORDER BY time_utc DESC, seq DESC");
 
 } // namespace
 
@@ -221,14 +225,22 @@ int RecordStore::count() {
 }
 
 QList<Record> RecordStore::find(const Filter& filter) {
-    return recordsOf(runFiltered(m_connection, kColumns, filter));
+    QVariantList values;
+    const QString conditions = conditionsOf(filter, values);
+    return recordsOf(m_connection.run(kSelectFiltered.arg(kColumns, conditions), values));
 }
 
-QList<Record> RecordStore::findForChart(const Filter& filter) {
-    QSqlQuery query = runFiltered(m_connection, kChartColumns, filter);
-    QList<Record> records;
+void RecordStore::forEachForChart(const Filter& filter,
+                                  const std::function<void(const Record&)>& each) {
+    QVariantList values;
+    const QString conditions = conditionsOf(filter, values);
+    // In the order they are stored: a chart does not need them sorted, and the table read
+    // straight through is read faster than through the index of times.
+    QSqlQuery query = m_connection.run(
+        QStringLiteral("SELECT %1 FROM device_records WHERE %2").arg(kChartColumns, conditions),
+        values);
+    Record record;
     while (query.next()) {
-        Record record;
         int k = 0;
         record.time = chartTimeOf(query.value(k++));
         record.host = query.value(k++).toString();
@@ -237,10 +249,39 @@ QList<Record> RecordStore::findForChart(const Filter& filter) {
         record.outcome = query.value(k++).toString();
         record.message = query.value(k++).toString();
         record.failure = query.value(k++).toString();
-        if (const QVariant drift = query.value(k++); !drift.isNull())
-            record.clockDrift = drift.toLongLong();
-        records << record;
+        const QVariant drift = query.value(k++);
+        record.clockDrift =
+            drift.isNull() ? std::nullopt : std::optional<qint64>(drift.toLongLong());
+        each(record);
     }
+}
+
+QList<Record> RecordStore::findForChart(const Filter& filter) {
+    QList<Record> records;
+    // Room for them all at once: a list that grows a million records by steps moves them
+    // again and again.
+    QVariantList values;
+    const QString conditions = conditionsOf(filter, values);
+    QSqlQuery counted = m_connection.run(
+        QStringLiteral("SELECT count(*) FROM device_records WHERE %1").arg(conditions), values);
+    if (counted.next())
+        records.reserve(counted.value(0).toLongLong());
+    counted.finish();
+    // Texts that many records repeat (stations, outcomes, failures and their words) are kept
+    // once and shared by the records.
+    QSet<QString> repeated;
+    const auto shared = [&repeated](QString& text) {
+        if (text.isEmpty())
+            return;
+        const auto known = repeated.constFind(text);
+        text = known != repeated.constEnd() ? *known : *repeated.insert(text);
+    };
+    forEachForChart(filter, [&](const Record& read) {
+        Record record = read;
+        for (QString* text : {&record.host, &record.outcome, &record.message, &record.failure})
+            shared(*text);
+        records.append(std::move(record));
+    });
     return records;
 }
 

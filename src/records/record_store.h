@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
+
 namespace programmer::records {
 
 // Which records `programmer-cli records` lists; what is empty does not filter.
@@ -38,9 +40,12 @@ public:
 
     // The records that `filter` lets through, newest first.
     QList<Record> find(const Filter& filter);
-    // The same records with only what a chart of them needs: time, host, adapter, port,
-    // outcome, message, failure and clockDrift; the other fields are left empty. Reading
-    // fewer columns makes a million records several times faster.
+    // The same records, in no particular order, with only what a chart of them needs: time,
+    // host, adapter (port only where the adapter is not known), outcome, message, failure and
+    // clockDrift; the other fields are left empty. Each is handed to `each` as it is read (the
+    // reference holds until the next), so that a chart of a million records need not hold
+    // them; or they come as a list.
+    void forEachForChart(const Filter& filter, const std::function<void(const Record&)>& each);
     QList<Record> findForChart(const Filter& filter);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "records_error.h"
+#include "words/system_errors.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -66,10 +67,9 @@ int versionOf(Connection& connection) {
         const bool foreign =
             tables.contains(kRecordsTable) || (!connection.isServer() && !tables.isEmpty());
         if (foreign)
-            throw RecordsError(RecordsError::Kind::Refused,
-                               QStringLiteral("«%1»: это не база записей Программатора (в ней "
-                                              "другие таблицы); она оставлена как есть")
-                                   .arg(connection.target().shown));
+            throw RecordsError(
+                RecordsError::Kind::Refused,
+                QString::fromUtf8(words::kNotRecordsDatabase).arg(connection.target().shown));
         return 0;
     }
     QSqlQuery query = connection.run(QStringLiteral("SELECT max(version) FROM programmer_schema"));
@@ -84,14 +84,13 @@ void prepareSchema(Connection& connection, int version) {
         if (connection.isServer())
             connection.run(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kSchemaLockKey});
         const int found = versionOf(connection);
-        if (found > kSchemaVersion)
-            throw RecordsError(
-                RecordsError::Kind::Refused,
-                QStringLiteral("«%1»: схема записей версии %2 новее этой программы (она знает "
-                               "версию %3); база оставлена как есть, обновите programmer-cli")
-                    .arg(connection.target().shown)
-                    .arg(found)
-                    .arg(kSchemaVersion));
+        if (found > kSchemaVersion) {
+            const QString tooNew = QString::fromUtf8(words::kSchemaTooNew)
+                                       .arg(connection.target().shown)
+                                       .arg(found)
+                                       .arg(kSchemaVersion);
+            throw RecordsError(RecordsError::Kind::Refused, tooNew);
+        }
         for (int step = found + 1; step <= version; ++step)
             for (const QString& statement : stepStatements(step, connection.isServer()))
                 connection.run(statement);

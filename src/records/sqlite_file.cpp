@@ -1,6 +1,7 @@
 #include "sqlite_file.h"
 
 #include "records_error.h"
+#include "words/system_errors.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -46,23 +47,23 @@ void prepareSqliteFile(const QString& path) {
         return;
     }
     if (errno != EEXIST)
-        refuse(path, QStringLiteral("файл не создан: %1").arg(systemReason(errno)));
+        refuse(path, QString::fromUtf8(words::kDatabaseFileNotCreated).arg(systemReason(errno)));
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
         refuse(path, systemReason(errno));
     if (!S_ISREG(st.st_mode))
-        refuse(path, QStringLiteral("не обычный файл"));
+        refuse(path, QString::fromUtf8(words::kDatabaseFileNotRegular));
     if (st.st_size == 0)
         return;
     // Opened without blocking, so that nothing but a regular file is ever waited on.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        refuse(path, QStringLiteral("не открыт: %1").arg(systemReason(errno)));
+        refuse(path, QString::fromUtf8(words::kDatabaseFileNotOpened).arg(systemReason(errno)));
     char head[sizeof kSqliteHeader] = {};
     const ssize_t got = ::read(fd, head, sizeof head);
     ::close(fd);
     if (got != ssize_t(sizeof head) || std::memcmp(head, kSqliteHeader, sizeof head) != 0)
-        refuse(path, QStringLiteral("это не база SQLite; файл оставлен как есть"));
+        refuse(path, QString::fromUtf8(words::kNotSqliteFile));
 }
 
 } // namespace programmer::records

@@ -1,5 +1,7 @@
 #include "summary.h"
 
+#include "words/system_errors.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -26,7 +28,9 @@ QString failureKind(const QString& message) {
     // /dev/serial included) or a Windows COM port.
     static const QString portName = QStringLiteral("(?:/dev/\\S+?|COM\\d+)");
     // "Порт P: …" and "P: …" before the message, and "… порта P: …" inside it.
-    static const QRegularExpression leading(QStringLiteral("^(?:Порт )?%1: ").arg(portName));
+    static const QRegularExpression leading(
+        QStringLiteral("^(?:%1)?%2: ")
+            .arg(QRegularExpression::escape(QString::fromUtf8(words::kPortLead)), portName));
     static const QRegularExpression inside(QStringLiteral(" %1(?=:)").arg(portName));
     QString kind = message;
     kind.remove(leading);

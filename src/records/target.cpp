@@ -1,6 +1,7 @@
 #include "target.h"
 
 #include "records_error.h"
+#include "words/system_errors.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -38,11 +39,10 @@ Target serverTarget(const QString& text) {
     // The URL is shown without its query: what a query holds is the operator's business.
     const QString shown = text.section(QLatin1Char('?'), 0, 0);
     if (!url.isValid())
-        refuse(shown, QStringLiteral("неверный адрес сервера (%1)").arg(url.errorString()));
+        refuse(shown, QString::fromUtf8(words::kBadServerAddress).arg(url.errorString()));
     if (!url.password().isEmpty())
         refuse(shown.section(QLatin1Char('@'), -1),
-               QStringLiteral("пароль в командной строке не принимается: задайте его в файле "
-                              "~/.pgpass или в переменной PGPASSWORD"));
+               QString::fromUtf8(words::kPasswordOnCommandLine));
     Target target;
     target.kind = Target::Kind::Postgres;
     target.host = url.host();
@@ -51,16 +51,15 @@ Target serverTarget(const QString& text) {
     target.database = url.path().mid(1);
     target.shown = shown;
     if (target.database.isEmpty() || target.database.contains(QLatin1Char('/')))
-        refuse(shown, QStringLiteral("не названа база данных (postgresql://СЕРВЕР/БАЗА)"));
+        refuse(shown, QString::fromUtf8(words::kNoDatabaseNamed));
     QStringList options;
     QList<std::pair<QString, QString>> given = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     for (const auto& [key, value] : given) {
         if (key == QLatin1String("password"))
-            refuse(shown, QStringLiteral("пароль в командной строке не принимается: задайте "
-                                         "его в файле ~/.pgpass или в переменной PGPASSWORD"));
+            refuse(shown, QString::fromUtf8(words::kPasswordOnCommandLine));
         if (key.isEmpty() || !key.contains(QRegularExpression(QStringLiteral("^[a-z_]+$"))) ||
             value.contains(QLatin1Char(';')))
-            refuse(shown, QStringLiteral("неверный параметр «%1»").arg(key));
+            refuse(shown, QString::fromUtf8(words::kBadServerParameter).arg(key));
         options << key + QLatin1Char('=') + quoted(value);
     }
     for (const auto& option : kDefaultOptions) {
@@ -79,13 +78,13 @@ Target serverTarget(const QString& text) {
 
 Target parseTarget(const QString& text) {
     if (text.isEmpty())
-        refuse(text, QStringLiteral("не задан файл или сервер"));
+        refuse(text, QString::fromUtf8(words::kNoRecordsTarget));
     if (text.startsWith(QLatin1String("postgresql://")) ||
         text.startsWith(QLatin1String("postgres://")))
         return serverTarget(text);
     if (text.contains(QLatin1String("://")))
         refuse(text.section(QLatin1Char('?'), 0, 0),
-               QStringLiteral("известны только файл SQLite и postgresql://"));
+               QString::fromUtf8(words::kUnknownRecordsTarget));
     Target target;
     target.path = text;
     target.shown = text;

@@ -119,7 +119,7 @@ QByteArray SheetDocument::pdf() const {
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(m_title);
-        writer.setCreator(QStringLiteral("Программатор"));
+        writer.setCreator(texts::programName());
         paint(writer);
     }
     return bytes;

@@ -39,7 +39,7 @@ struct PulseTrain {
 
 // One output of a per-output action, in the window's words; pulses with their train.
 struct OutputLine {
-    QString text;   // "Выход 2: Перевести в 1"
+    QString text;   // «Выход 2: Перевести в 1»
     QString detail; // the numbers of a pulse train, else empty
     std::optional<PulseTrain> pulses;
 };
@@ -52,40 +52,41 @@ struct EventEntry {
 };
 
 struct InputSection {
-    QString title;     // "Вход 1"
+    QString title;     // «Вход 1»
     QStringList facts; // the mode, the frequency band, the packet limits
     QList<EventEntry> events;
     QString idle; // said when no event takes effect
 };
 
 struct StateColumn {
-    QString caption;               // "Состояние "стоп""
+    // the state's caption, e.g. «Состояние "стоп"»
+    QString caption;
     std::array<QString, 4> levels; // per output: "0", "1" or "Z"
-    QString duration;              // the transmit state's "Длительность: 60 мин"
+    QString duration;              // the transmit state's «Длительность: 60 мин»
     QStringList notes;             // inputs not scanned, Sleep
 };
 
 struct AlarmEntry {
     int number = 0; // 1..5
-    QString title;  // "Будильник 1"
+    QString title;  // «Будильник 1»
     bool enabled = false;
     bool fires = false;         // enabled, on some day, at a time of day
     int minuteOfDay = 0;        // when it fires
     QString time;               // "07:30", or the time as the device holds it
     std::array<bool, 7> days{}; // Monday .. Sunday
-    QString summary;            // "07:30; Пн, Ср", or why it will not fire
+    QString summary;            // «07:30; Пн, Ср», or why it will not fire
     QString action;             // the action list's item
     QList<OutputLine> outputs;
 };
 
 struct Sheet {
     QString title;
-    QStringList head; // "Источник: ...", ...
+    QStringList head; // «Источник: ...», ...
     QList<UnheldValue> unheld;
-    std::array<QString, 4> outputRows; // "Выход 1" ..
+    std::array<QString, 4> outputRows; // «Выход 1» ..
     std::array<StateColumn, 3> states; // stop, transmit, record, as the main page shows them
     QList<InputSection> inputs;
-    std::array<QString, 7> weekdays; // "Пн" .. "Вс"
+    std::array<QString, 7> weekdays; // «Пн» .. «Вс»
     QList<AlarmEntry> alarms;
 };
 

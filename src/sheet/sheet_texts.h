@@ -22,6 +22,10 @@ inline QString imageHash() {
 inline QString version() {
     return QStringLiteral("Версия программы");
 }
+// The program named as the creator of a PDF sheet.
+inline QString programName() {
+    return QStringLiteral("Программатор");
+}
 inline QString windowForm() {
     return QStringLiteral("форма окна «Программатор»");
 }

@@ -441,9 +441,12 @@ void TestStation::operatorBatchAndClockDriftInEveryRecord() {
 
 void TestStation::liveLinesOnATerminal_data() {
     QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("term");
     QTest::addColumn<bool>("colour");
-    QTest::newRow("60 columns, colours") << 60 << true;
-    QTest::newRow("40 columns, NO_COLOR") << 40 << false;
+    QTest::newRow("60 columns, colours") << 60 << "xterm" << true;
+    QTest::newRow("40 columns, NO_COLOR") << 40 << "xterm" << false;
+    // A terminal that cannot move its cursor gets the outcome lines alone.
+    QTest::newRow("TERM=dumb") << 80 << "dumb" << true;
 }
 
 // On an operator's terminal every adapter has one line that says what it does, redrawn in
@@ -452,12 +455,13 @@ void TestStation::liveLinesOnATerminal_data() {
 // still come on stdout.
 void TestStation::liveLinesOnATerminal() {
     QFETCH(int, columns);
+    QFETCH(QString, term);
     QFETCH(bool, colour);
     QVERIFY(QDir().mkpath(m_watch));
     EmulatorProcess sound({"--pace"}), stuck({"--pace", "--stuck", "9=0"});
     QVERIFY(sound.isReady() && stuck.isReady());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TERM", "xterm");
+    env.insert("TERM", term);
     if (colour)
         env.remove("NO_COLOR");
     else
@@ -475,6 +479,13 @@ void TestStation::liveLinesOnATerminal() {
     // What came after the station's first notice, which is a plain line the terminal wraps.
     QByteArray shown = station.errors();
     shown = shown.mid(shown.indexOf('\n') + 1);
+    const QStringList lines = station.lines();
+    QVERIFY2(!lines.filter(soundName + ": записано и проверено").isEmpty(),
+             qPrintable(lines.join('\n')));
+    if (term == "dumb") {
+        QVERIFY2(!shown.contains('\x1b') && !shown.contains("запись ["), shown.constData());
+        return;
+    }
     const Screen screen = screenAfter(shown);
     QVERIFY2(screen.widest < columns, qPrintable(screen.rows.join('\n')));
     // The transfers were shown as they went.
@@ -491,9 +502,6 @@ void TestStation::liveLinesOnATerminal() {
              qPrintable(screen.rows.join('\n')));
     QCOMPARE(shown.contains("\x1b[32m"), colour);
     QCOMPARE(shown.contains("\x1b[31m"), colour);
-    const QStringList lines = station.lines();
-    QVERIFY2(!lines.filter(soundName + ": записано и проверено").isEmpty(),
-             qPrintable(lines.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestStation)

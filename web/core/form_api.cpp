@@ -231,7 +231,11 @@ const char* form_texts_json() {
         {"portUnavailable", panel::status::kPortUnavailable},
         {"noSecureContext", panel::kNoSecureContext},
         {"noWebSerial", panel::kNoWebSerial},
-        {"configFiles", panel::kConfigFiles}};
+        {"configFiles", panel::kConfigFiles},
+        {"portBusy", panel::web_port::kBusy},
+        {"portAlreadyOpen", panel::web_port::kAlreadyOpen},
+        {"portClosed", panel::web_port::kClosed},
+        {"portUnnamed", panel::web_port::kUnnamed}};
     for (const auto& [key, text] : texts) {
         appendMember(out, key, text);
         out += ',';

@@ -1,6 +1,7 @@
 #include "web_serial_port.h"
 
 #include "link/link.h"
+#include "panel/texts.h"
 
 #include <emscripten/emscripten.h>
 
@@ -138,7 +139,7 @@ bool WebSerialPort::isOpen() const {
 
 // The browser hands received bytes over as the adapter delivers them; there is nothing to ask.
 std::string WebSerialPort::requestLowLatency() {
-    return "не настраивается в браузере";
+    return programmer::panel::web_port::kNoLowLatency;
 }
 
 bool WebSerialPort::waitForInput(int ms) {

@@ -495,7 +495,7 @@ function linkCommands(module, { confirmedImage, showForm, markClean }) {
             return;
         }
         if (port?.isOpen()) await port.close();
-        port = new WebSerialLink(chosen);
+        port = new WebSerialLink(chosen, texts);
         module.linkPort = port;
         // The browser chose the port: the port box names it.
         byId("ComSelect").replaceChildren(new Option(port.name()));

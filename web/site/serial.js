@@ -9,6 +9,7 @@
 class WebSerialLink {
     static inputLimit = 64 * 1024;
     #port;
+    #words;             // the core's words (form_texts_json) for the port's own refusals
     #open = false;
     #closing = false;
     #failure = null;
@@ -24,8 +25,9 @@ class WebSerialLink {
     #inputWaiter = null;
     #writeWaiter = null;
 
-    constructor(port) {
+    constructor(port, words) {
         this.#port = port;
+        this.#words = words;
     }
 
     // "" when the port is open, else the reason in plain words.
@@ -38,8 +40,8 @@ class WebSerialLink {
         } catch (error) {
             // Chromium says only "Failed to open serial port." when the system refuses the
             // port; another program holding it is by far the usual reason.
-            if (error.name === "NetworkError") return "порт занят другой программой";
-            if (error.name === "InvalidStateError") return "порт уже открыт";
+            if (error.name === "NetworkError") return this.#words.portBusy;
+            if (error.name === "InvalidStateError") return this.#words.portAlreadyOpen;
             return error.message || String(error);
         }
         try {
@@ -176,7 +178,7 @@ class WebSerialLink {
     // How messages name the port: its USB ids when the browser tells them.
     name() {
         const info = this.#port.getInfo?.() ?? {};
-        if (info.usbVendorId === undefined) return "порт";
+        if (info.usbVendorId === undefined) return this.#words.portUnnamed;
         const hex = (id) => (id ?? 0).toString(16).padStart(4, "0");
         return `USB ${hex(info.usbVendorId)}:${hex(info.usbProductId)}`;
     }
@@ -192,7 +194,7 @@ class WebSerialLink {
                     if (done) break;
                     if (value?.length) this.#received(value);
                 }
-                if (!this.#closing) this.#fail(true, "порт закрылся");
+                if (!this.#closing) this.#fail(true, this.#words.portClosed);
                 break;
             } catch (error) {
                 if (this.#closing) break;

@@ -31,7 +31,7 @@ struct ColumnLayout {
 // The controls of one transition header, named by the control table's naming of the tab:
 // P2 gives P2_l_l and P2_act_l on the left, P2_l_h and P2_act_h on the right.
 struct TransitionNames {
-    QString label; // objectName of the "Переход ..." label; empty when it has none
+    QString label; // objectName of the captions::transition() label; empty when it has none
     QString time;
     QString action;
 };
