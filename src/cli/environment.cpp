@@ -1,6 +1,8 @@
 #include "environment.h"
 #include "process.h"
 
+#include "image/json_text.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,10 @@ Environment Environment::standard() {
 
 bool coloursWanted(bool terminal, const char* noColor, const char* term) {
     return terminal && !(noColor && *noColor) && !(term && std::strcmp(term, "dumb") == 0);
+}
+
+QString shownSafely(const QString& text) {
+    return QString::fromStdString(image::escapedControls(text.toStdString()));
 }
 
 QByteArray inTone(const QByteArray& text, Tone tone, bool colours) {

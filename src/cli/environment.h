@@ -29,9 +29,9 @@ struct Environment {
     std::function<bool(const QByteArray&)> writeOut;
     std::function<bool(const QByteArray&)> writeErr;
     bool errIsTerminal = false; // stderr is a terminal that can move its cursor (not dumb)
-    int errColumns = 0;      // the width of the terminal on stderr; 0: not known
-    bool outColours = false; // outcome lines on stdout in colour (coloursWanted)
-    bool errColours = false; // ... and the station's live lines on stderr
+    int errColumns = 0;         // the width of the terminal on stderr; 0: not known
+    bool outColours = false;    // outcome lines on stdout in colour (coloursWanted)
+    bool errColours = false;    // ... and the station's live lines on stderr
     link::PortLister ports = &link::systemPorts;
     link::Clock now = &QDateTime::currentDateTime;
 
@@ -46,6 +46,10 @@ bool coloursWanted(bool terminal, const char* noColor, const char* term);
 
 // How an outcome line reads: done, a difference, a failure.
 enum class Tone { Plain, Done, Differs, Failed };
+
+// `text` with its control characters written as "\u001b": a name from a folder, a database
+// or a device never drives the terminal that shows it.
+QString shownSafely(const QString& text);
 
 // `text` in the tone's colour (done green, a difference yellow, a failure red), or as it is.
 QByteArray inTone(const QByteArray& text, Tone tone, bool colours);

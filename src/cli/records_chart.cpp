@@ -66,8 +66,9 @@ struct ChartFigures {
 };
 
 // The local day of a moment, as the summary counts days. The offset from UTC is asked for
-// once per quarter of an hour of UTC (zones change their offset only on such a boundary):
-// asking for every one of a million records would take most of a second.
+// once per quarter of an hour of UTC (today's zones change their offsets on such boundaries):
+// Qt asks the system for its time zone on every conversion, which for a million records
+// would take a second or two.
 class LocalDays {
 public:
     QDate dayOf(const QDateTime& time) {
@@ -138,6 +139,10 @@ private:
 };
 
 void ChartTally::add(const records::Record& record) {
+    // A record has a time whenever this program stored it; one without could be put on no
+    // day of the period.
+    if (!record.time.isValid())
+        return;
     ++m_records;
     const qint64 day = m_localDays.dayOf(record.time).toJulianDay();
     m_first = std::min(m_first.value_or(day), day);
@@ -324,7 +329,7 @@ void drawNothing(QPainter& p, const QRectF& area, const QString& words) {
          kQuietText);
 }
 
-// A legend's entries in a row from `x` leftwards ... each a sample and its words.
+// A legend's entry at `x`, centred on `y`: a sample and its words; where the next begins.
 enum class Sample { Line, Dashed, Bar, Dot };
 
 double drawLegendEntry(QPainter& p, double x, double y, Sample sample, const QColor& colour,
@@ -584,7 +589,7 @@ void drawFailures(QPainter& p, const QRectF& panel, const ChartFigures& figures)
     const int rows = std::max(1, int(area.height() / rowHeight));
     QList<FailureCount> shown = figures.failures;
     if (shown.size() > rows) {
-        FailureCount others{QString(), 0};
+        FailureCount others;
         for (qsizetype k = rows - 1; k < shown.size(); ++k)
             others.count += shown[k].count;
         others.words =

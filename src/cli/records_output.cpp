@@ -1,5 +1,6 @@
 #include "records_output.h"
 
+#include "environment.h"
 #include "json_lines.h"
 #include "words_text.h"
 
@@ -40,7 +41,12 @@ template <std::size_t N> QStringList headsOf(const char* const (&heads)[N]) {
 }
 
 // Rows of cells as columns padded to their widest cell; the last column is not padded.
-QByteArray aligned(const QList<QStringList>& rows) {
+QByteArray aligned(QList<QStringList> rows) {
+    // A record may hold anything another program put there: its cells never drive the
+    // terminal nor break a row.
+    for (QStringList& row : rows)
+        for (QString& cell : row)
+            cell = shownSafely(cell);
     QList<qsizetype> widths;
     for (const QStringList& row : rows)
         for (qsizetype k = 0; k < row.size(); ++k) {

@@ -310,7 +310,7 @@ void Station::report(const Job& job, const Result& result) {
              {"failed", m_failed}}));
     else
         m_board.print(words::text(words::kStationDeviceLine)
-                          .arg(adapterLabel(job.name, job.device), outcome)
+                          .arg(shownSafely(adapterLabel(job.name, job.device)), outcome)
                           .arg(m_written)
                           .arg(m_failed),
                       tone);

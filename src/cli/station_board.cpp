@@ -69,11 +69,11 @@ void StationBoard::close() {
 // The adapter's name cut or padded to `nameWidth`, so that the states stand in one column.
 QByteArray StationBoard::rowText(const QString& adapter, const Row& row, int nameWidth) const {
     const int columns = m_console.columns();
-    const QString name =
-        (fittedName(adapter, nameWidth) + QLatin1Char(':')).leftJustified(nameWidth + 1);
-    const QString text = row.done >= 0
-                             ? progressLine(name, row.text, row.done, row.total, columns)
-                             : fittedLine({}, name + QLatin1Char(' ') + row.text, columns);
+    const QString name = (fittedName(shownSafely(adapter), nameWidth) + QLatin1Char(':'))
+                             .leftJustified(nameWidth + 1);
+    const QString state = shownSafely(row.text);
+    const QString text = row.done >= 0 ? progressLine(name, state, row.done, row.total, columns)
+                                       : fittedLine({}, name + QLatin1Char(' ') + state, columns);
     return inTone(text.toUtf8(), row.tone, m_console.env().errColours);
 }
 

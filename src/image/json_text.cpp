@@ -31,14 +31,6 @@ void appendJsonValue(std::string& out, const ControlRef& control) {
         control.value);
 }
 
-namespace {
-
-// A quoted key or value is cut to this many characters, so that a message stays readable
-// whatever the file holds.
-constexpr std::size_t kQuoteLimit = 60;
-
-// A control character (C0, DEL, or C1 as UTF-8) as "\u001b": a name or text from a file
-// never drives the terminal that shows the message.
 std::string escapedControls(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -59,6 +51,12 @@ std::string escapedControls(std::string_view text) {
     }
     return out;
 }
+
+namespace {
+
+// A quoted key or value is cut to this many characters, so that a message stays readable
+// whatever the file holds.
+constexpr std::size_t kQuoteLimit = 60;
 
 std::string clipped(std::string_view text) {
     std::size_t characters = 0;

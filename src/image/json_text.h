@@ -10,6 +10,10 @@
 // the page's core).
 namespace programmer::image {
 
+// UTF-8 text with each control character (C0, DEL, or C1) written as "\u001b": a name or
+// text from a file or a device never drives the terminal that shows it.
+std::string escapedControls(std::string_view text);
+
 // A JSON string literal of UTF-8 text; characters beyond ASCII stay as they are.
 void appendJsonString(std::string& out, std::string_view text);
 // A control's value as JSON: a list's index, a check box's true or false, an edit box's text.

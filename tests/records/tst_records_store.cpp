@@ -84,6 +84,7 @@ private slots:
     void failuresCountedByKind_data();
     void failuresCountedByKind();
     void formsOfTheList();
+    void theTableNeverDrivesTheTerminal();
     void schemaStates_data();
     void schemaStates();
     void targets_data();
@@ -173,7 +174,7 @@ void TestRecordsStore::firstPassYield() {
     };
     const QList<records::DaySummary> days = records::summarize(day);
     QCOMPARE(days.size(), 1);
-    QCOMPARE(days[0].devices, 4); // A, B, C, and the one known by its port alone
+    QCOMPARE(days[0].devices, 4);   // A, B, C, and the one known by its port alone
     QCOMPARE(days[0].firstPass, 2); // B and C
     QCOMPARE(days[0].written + days[0].verified + days[0].failed, 6);
 }
@@ -189,8 +190,10 @@ void TestRecordsStore::failuresCountedByKind_data() {
         << "Устройство не ответило на байт 7 из 256.";
     QTest::newRow("a port's error") << "Ошибка порта /dev/ttyACM0: Input/output error"
                                     << "Ошибка порта: Input/output error";
-    QTest::newRow("Windows") << "Порт COM5: устройство отключено" << "устройство отключено";
-    QTest::newRow("no port") << "эхо не совпало" << "эхо не совпало";
+    QTest::newRow("Windows") << "Порт COM5: устройство отключено"
+                             << "устройство отключено";
+    QTest::newRow("no port") << "эхо не совпало"
+                             << "эхо не совпало";
 }
 
 void TestRecordsStore::failuresCountedByKind() {
@@ -200,8 +203,8 @@ void TestRecordsStore::failuresCountedByKind() {
     // Two adapters unplugged on one day: one kind, counted twice.
     QList<records::Record> unplugged;
     for (const char* adapter : {"usb-FTDI_A1-if00", "usb-FTDI_B2-if00"}) {
-        records::Record r = record(adapter, "2026-03-07T10:00:00.000Z", "line-1", adapter,
-                                   "failed");
+        records::Record r =
+            record(adapter, "2026-03-07T10:00:00.000Z", "line-1", adapter, "failed");
         r.message = message;
         r.message.replace(QStringLiteral("ttyUSB3"), QString::fromLatin1(adapter));
         unplugged << r;
@@ -379,6 +382,20 @@ void TestRecordsStore::targets() {
         QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
         QVERIFY2(!error.message().contains("S3cret"), qPrintable(error.message()));
     }
+}
+
+// A record written by another program may hold control characters: the table shows them
+// escaped, so that they neither drive the terminal nor break a row.
+void TestRecordsStore::theTableNeverDrivesTheTerminal() {
+    records::RecordStore(fileTarget(path("records.sqlite")))
+        .add({record("h1", "2026-03-06T09:00:00.000Z", "line-1", "usb-\x1b[2J-if00", "failed",
+                     "обрыв\nдалее")});
+    const cli::CliRun table = runTool({"records", path("records.sqlite")});
+    QCOMPARE(table.code, 0);
+    QVERIFY2(!table.out.contains('\x1b'), table.out.constData());
+    QCOMPARE(table.out.count('\n'), 2);
+    QVERIFY2(table.out.contains("usb-\\u001b[2J-if00") && table.out.contains("обрыв\\u000aдалее"),
+             table.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestRecordsStore)
