@@ -59,16 +59,24 @@ int recordsCommand(Invocation& call) {
             call.console.error(words::text(words::kRecordsNoFile).arg(target.path));
             return kBadInput;
         }
-        // A chart's file is looked at before anything is read; the chart reads only the
-        // columns it draws.
-        if (!call.isSet(QStringLiteral("chart")))
-            found = records::RecordStore(target).find(filter);
-        else if (const QString error = chartFileError(call.value(QStringLiteral("chart")),
-                                                      target.isServer() ? QString() : target.path);
-                 !error.isEmpty())
-            return call.usage(QStringLiteral("records: %1").arg(error));
-        else
-            found = records::RecordStore(target).findForChart(filter);
+        if (call.isSet(QStringLiteral("chart"))) {
+            // The file is looked at before anything is read; the chart is drawn as the
+            // records are read, without holding them (a million would take 400 MB).
+            const QString path = call.value(QStringLiteral("chart"));
+            if (const QString error =
+                    chartFileError(path, target.isServer() ? QString() : target.path);
+                !error.isEmpty())
+                return call.usage(QStringLiteral("records: %1").arg(error));
+            RecordsChart chart;
+            records::RecordStore(target).forEachForChart(
+                filter, [&chart](const records::Record& record) { chart.add(record); });
+            if (const QString error = chart.save(path); !error.isEmpty()) {
+                call.console.error(QStringLiteral("records: %1").arg(error));
+                return kBadInput;
+            }
+            return kSuccess;
+        }
+        found = records::RecordStore(target).find(filter);
     } catch (const records::RecordsError& error) {
         call.console.error(QStringLiteral("records: %1").arg(error.message()));
         return error.kind() == records::RecordsError::Kind::Unreachable ? kDeviceFailure
@@ -81,14 +89,6 @@ int recordsCommand(Invocation& call) {
                         recordsCsv(found, call.isSet(QStringLiteral("excel")) ? CsvFor::Excel
                                                                               : CsvFor::Standard),
                         kSuccess);
-    if (call.isSet(QStringLiteral("chart"))) {
-        const QString path = call.value(QStringLiteral("chart"));
-        if (const QString error = drawRecordsChart(found, path); !error.isEmpty()) {
-            call.console.error(QStringLiteral("records: %1").arg(error));
-            return kBadInput;
-        }
-        return kSuccess;
-    }
     if (call.isSet(QStringLiteral("summary")))
         return printOut(call.console, summaryTable(records::summarize(found)), kSuccess);
     return printOut(call.console, recordsTable(found), kSuccess);

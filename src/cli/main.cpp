@@ -14,11 +14,12 @@
 
 namespace {
 
-// The sheet command draws text, which needs the fonts of a QGuiApplication; it shows no
-// window, so it runs on the offscreen platform, display or not.
+// The sheet command and records --chart draw text, which needs the fonts of a
+// QGuiApplication; they show no window, so they run on the offscreen platform, display or not.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "sheet") == 0) {
+        if (std::strcmp(argv[i], "sheet") == 0 || std::strcmp(argv[i], "--chart") == 0 ||
+            std::strncmp(argv[i], "--chart=", 8) == 0) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return programmer::startup::startApplication<QGuiApplication>(argc, argv);
         }

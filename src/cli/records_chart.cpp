@@ -3,6 +3,8 @@
 
 #include "records_chart.h"
 
+#include "words_text.h"
+
 #include "file/config_file.h"
 #include "file/file_identity.h"
 #include "file/native_path.h"
@@ -175,7 +177,7 @@ void ChartTally::add(const records::Record& record) {
         failure.newest = record.time;
         failure.words = !words->isEmpty()           ? *words
                         : !record.failure.isEmpty() ? record.failure
-                                                    : QStringLiteral("без описания");
+                                                    : words::text(words::kChartNoDescription);
     }
 }
 
@@ -407,8 +409,7 @@ void drawDates(QPainter& p, const DayAxis& axis, double axisY) {
 
 void drawTitle(QPainter& p, const QRectF& area, const ChartFigures& figures) {
     if (figures.records == 0) {
-        text(p, area, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Записи устройств"),
-             titleFont());
+        text(p, area, Qt::AlignLeft | Qt::AlignTop, words::text(words::kChartHeading), titleFont());
         return;
     }
     const QDate last = figures.first.addDays(qint64(figures.days.size()) - 1);
@@ -417,16 +418,14 @@ void drawTitle(QPainter& p, const QRectF& area, const ChartFigures& figures) {
         figures.days.size() == 1
             ? figures.first.toString(format)
             : QStringLiteral("%1 — %2").arg(figures.first.toString(format), last.toString(format));
-    text(
-        p, area, Qt::AlignLeft | Qt::AlignTop,
-        QStringLiteral("Записи устройств за %1 (записей: %2)").arg(period, number(figures.records)),
-        titleFont());
+    text(p, area, Qt::AlignLeft | Qt::AlignTop,
+         words::text(words::kChartHeadingPeriod).arg(period, number(figures.records)), titleFont());
     const QString overall = figures.devices > 0
-                                ? QStringLiteral("С первого раза %1 устройств (%2 из %3 по дням)")
+                                ? words::text(words::kChartFirstPassOverall)
                                       .arg(percent(100.0 * figures.firstPass / figures.devices),
                                            number(figures.firstPass), number(figures.devices))
                                 : QString();
-    const QString failures = QStringLiteral("сбоев: %1").arg(number(figures.failed));
+    const QString failures = words::text(words::kChartFailures).arg(number(figures.failed));
     text(p, area.adjusted(0, 38, 0, 0), Qt::AlignLeft | Qt::AlignTop,
          overall.isEmpty() ? failures : overall + QStringLiteral("; ") + failures, bodyFont(),
          kQuietText);
@@ -434,16 +433,15 @@ void drawTitle(QPainter& p, const QRectF& area, const ChartFigures& figures) {
 
 // The first-pass yield of each day as a line over a band of the day's devices.
 void drawYield(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
-    const double top = drawHeading(p, panel, QStringLiteral("Выход годных с первого раза по дням"));
+    const double top = drawHeading(p, panel, words::text(words::kChartYieldPanel));
     const double overall = figures.devices > 0 ? 100.0 * figures.firstPass / figures.devices : 0;
     {
         double x = panel.left() + 2;
         const double y = top + 14;
-        x = drawLegendEntry(p, x, y, Sample::Line, kYieldLine,
-                            QStringLiteral("с первого раза, % устройств дня"));
+        x = drawLegendEntry(p, x, y, Sample::Line, kYieldLine, words::text(words::kChartYieldLine));
         x = drawLegendEntry(p, x, y, Sample::Dashed, kYieldLine,
-                            QStringLiteral("за весь период: %1").arg(percent(overall)));
-        drawLegendEntry(p, x, y, Sample::Bar, kDeviceBars, QStringLiteral("устройств за день"));
+                            words::text(words::kChartYieldOverall).arg(percent(overall)));
+        drawLegendEntry(p, x, y, Sample::Bar, kDeviceBars, words::text(words::kChartDevicesBars));
     }
     const double axisWidth = 58;
     DayAxis axis{figures.first, int(figures.days.size()), panel.left() + axisWidth,
@@ -577,12 +575,12 @@ void drawYield(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
 
 // The kinds of failure, the most common first, as bars with their counts and shares.
 void drawFailures(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
-    const double top = drawHeading(p, panel, QStringLiteral("Частые сбои за период"),
-                                   QStringLiteral("сбоев: %1 из %2 попыток")
+    const double top = drawHeading(p, panel, words::text(words::kChartFailuresPanel),
+                                   words::text(words::kChartFailuresOfAttempts)
                                        .arg(number(figures.failed), number(figures.records)));
     const QRectF area(panel.left(), top + 12, panel.width(), panel.bottom() - top - 12);
     if (figures.failures.isEmpty()) {
-        drawNothing(p, area, QStringLiteral("Сбоев нет: все попытки удались"));
+        drawNothing(p, area, words::text(words::kChartNoFailures));
         return;
     }
     const double rowHeight = 34;
@@ -593,7 +591,7 @@ void drawFailures(QPainter& p, const QRectF& panel, const ChartFigures& figures)
         for (qsizetype k = rows - 1; k < shown.size(); ++k)
             others.count += shown[k].count;
         others.words =
-            QStringLiteral("прочие (видов: %1)").arg(number(double(shown.size() - rows + 1)));
+            words::text(words::kChartOtherFailures).arg(number(double(shown.size() - rows + 1)));
         shown = shown.mid(0, rows - 1);
         shown.append(others);
     }
@@ -635,12 +633,12 @@ struct DriftUnit {
 
 DriftUnit unitFor(qint64 largest) {
     if (largest < 120)
-        return {1, QStringLiteral("с")};
+        return {1, words::text(words::kChartSeconds)};
     if (largest < 2 * 3600)
-        return {60, QStringLiteral("мин")};
+        return {60, words::text(words::kChartMinutes)};
     if (largest < 2 * 86400)
-        return {3600, QStringLiteral("ч")};
-    return {86400, QStringLiteral("сут")};
+        return {3600, words::text(words::kChartHours)};
+    return {86400, words::text(words::kChartDays)};
 }
 
 QString driftText(qint64 seconds) {
@@ -654,11 +652,10 @@ QString driftText(qint64 seconds) {
 // whose largest is far beyond the other days' (a clock that stopped with its battery) would
 // flatten them all: its bar is cut at the top and its value written over it.
 void drawDrift(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
-    const double top = drawHeading(p, panel, QStringLiteral("Уход часов устройств по дням"));
+    const double top = drawHeading(p, panel, words::text(words::kChartDriftPanel));
     if (!figures.anyDrift) {
         drawNothing(p, QRectF(panel.left(), top + 12, panel.width(), panel.bottom() - top - 12),
-                    QStringLiteral("Уход часов не измерялся: ни в одной записи нет показаний "
-                                   "часов устройства"));
+                    words::text(words::kChartNoDrift));
         return;
     }
     int measured = 0;
@@ -681,10 +678,12 @@ void drawDrift(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
     {
         double x = panel.left() + 2;
         const double y = top + 14;
-        x = drawLegendEntry(p, x, y, Sample::Bar, kDriftBars, QStringLiteral("наибольший"));
-        x = drawLegendEntry(p, x, y, Sample::Dot, kDriftMedian, QStringLiteral("медиана"));
+        x = drawLegendEntry(p, x, y, Sample::Bar, kDriftBars,
+                            words::text(words::kChartDriftLargest));
+        x = drawLegendEntry(p, x, y, Sample::Dot, kDriftMedian,
+                            words::text(words::kChartDriftMedian));
         text(p, QRectF(x - 8, y - 10, panel.right() - x + 8, 20), Qt::AlignRight | Qt::AlignVCenter,
-             QStringLiteral("по модулю; устройств с часами: %1").arg(number(measured)), smallFont(),
+             words::text(words::kChartDriftMeasured).arg(number(measured)), smallFont(),
              kQuietText);
     }
     const DriftUnit unit = unitFor(largest);
@@ -731,8 +730,7 @@ void drawDrift(QPainter& p, const QRectF& panel, const ChartFigures& figures) {
     }
     if (!cutValuesFit)
         text(p, QRectF(axis.left, plotTop - 25, axis.width, 17), Qt::AlignRight | Qt::AlignBottom,
-             QStringLiteral("за шкалой дней: %1, наибольший уход %2")
-                 .arg(number(cutDays), driftText(largestCut)),
+             words::text(words::kChartDriftBeyond).arg(number(cutDays), driftText(largestCut)),
              small);
     for (int k = 0; k < axis.count; ++k) {
         const DayFigures& day = figures.days[std::size_t(k)];
@@ -772,8 +770,7 @@ void paintChart(QPainter& p, const ChartFigures& figures) {
     drawTitle(p, QRectF(kMargin, 28, inner, 70), figures);
     if (figures.records == 0) {
         drawNothing(p, QRectF(kMargin, 120, inner, kHeight - 120 - kMargin),
-                    QStringLiteral("Нет записей: отбор не пропустил ни одной записи, рисовать "
-                                   "нечего"));
+                    words::text(words::kChartNoRecords));
         return;
     }
     drawYield(p, QRectF(kMargin, 112, inner, 468), figures);
@@ -803,7 +800,7 @@ std::optional<Format> formatOf(const QString& path) {
     return std::nullopt;
 }
 
-const QString kTitle = QStringLiteral("Записи устройств: выход годных, сбои, уход часов");
+const QString kTitle = words::text(words::kChartTitle);
 
 QByteArray pngOf(const ChartFigures& figures) {
     QImage image(int(kWidth), int(kHeight), QImage::Format_RGB32);
@@ -831,7 +828,7 @@ QByteArray svgOf(const ChartFigures& figures) {
     // A unit a CSS pixel: shown at the PNG's size.
     generator.setResolution(96);
     generator.setTitle(kTitle);
-    generator.setDescription(QStringLiteral("Программатор, programmer-cli records --chart"));
+    generator.setDescription(words::text(words::kChartDescription));
     {
         QPainter painter(&generator);
         paintChart(painter, figures);
@@ -849,7 +846,7 @@ QByteArray pdfOf(const ChartFigures& figures) {
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         writer.setTitle(kTitle);
-        writer.setCreator(QStringLiteral("Программатор"));
+        writer.setCreator(words::text(words::kChartCreator));
         QPainter painter(&writer);
         const double scale = std::min(writer.width() / kWidth, writer.height() / kHeight);
         painter.translate((writer.width() - kWidth * scale) / 2,
@@ -864,16 +861,12 @@ QByteArray pdfOf(const ChartFigures& figures) {
 
 QString chartFileError(const QString& path, const QString& database) {
     if (!formatOf(path))
-        return QStringLiteral("--chart «%1»: рисунок пишется в PNG, SVG или PDF — имя файла "
-                              "должно кончаться на .png, .svg или .pdf")
-            .arg(path);
+        return words::text(words::kChartBadSuffix).arg(path);
     if (!database.isEmpty()) {
         const auto chart = file::identityOf(file::nativePath(path));
         const auto records = file::identityOf(file::nativePath(database));
         if (chart && records && chart->sameAs(*records))
-            return QStringLiteral("--chart «%1» — это файл базы записей «%2»: рисунок затёр бы "
-                                  "его; ничего не сделано")
-                .arg(path, database);
+            return words::text(words::kChartIsTheDatabase).arg(path, database);
     }
     return {};
 }
@@ -892,22 +885,13 @@ QString RecordsChart::save(const QString& path) const {
         return chartFileError(path);
     // Text needs the fonts of a QGuiApplication.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QStringLiteral("--chart: нет доступа к шрифтам (нужен QGuiApplication)");
+        return words::text(words::kChartNoFonts);
     const ChartFigures figures = m_tally->figures();
     const QByteArray bytes = *format == Format::Png   ? pngOf(figures)
                              : *format == Format::Svg ? svgOf(figures)
                                                       : pdfOf(figures);
     const file::FileResult<void> saved = file::saveBytes(path, bytes);
     return saved ? QString() : saved.error();
-}
-
-QString drawRecordsChart(const QList<records::Record>& records, const QString& path) {
-    if (const QString error = chartFileError(path); !error.isEmpty())
-        return error;
-    RecordsChart chart;
-    for (const records::Record& record : records)
-        chart.add(record);
-    return chart.save(path);
 }
 
 } // namespace programmer::cli

@@ -2,7 +2,6 @@
 
 #include "records/record.h"
 
-#include <QList>
 #include <QString>
 
 #include <memory>
@@ -37,8 +36,5 @@ public:
 private:
     std::unique_ptr<ChartTally> m_tally;
 };
-
-// The chart of `records` into `path`, as RecordsChart draws it.
-QString drawRecordsChart(const QList<records::Record>& records, const QString& path);
 
 } // namespace programmer::cli

@@ -2,7 +2,6 @@
 
 #include "schema.h"
 
-#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -254,35 +253,6 @@ void RecordStore::forEachForChart(const Filter& filter,
             drift.isNull() ? std::nullopt : std::optional<qint64>(drift.toLongLong());
         each(record);
     }
-}
-
-QList<Record> RecordStore::findForChart(const Filter& filter) {
-    QList<Record> records;
-    // Room for them all at once: a list that grows a million records by steps moves them
-    // again and again.
-    QVariantList values;
-    const QString conditions = conditionsOf(filter, values);
-    QSqlQuery counted = m_connection.run(
-        QStringLiteral("SELECT count(*) FROM device_records WHERE %1").arg(conditions), values);
-    if (counted.next())
-        records.reserve(counted.value(0).toLongLong());
-    counted.finish();
-    // Texts that many records repeat (stations, outcomes, failures and their words) are kept
-    // once and shared by the records.
-    QSet<QString> repeated;
-    const auto shared = [&repeated](QString& text) {
-        if (text.isEmpty())
-            return;
-        const auto known = repeated.constFind(text);
-        text = known != repeated.constEnd() ? *known : *repeated.insert(text);
-    };
-    forEachForChart(filter, [&](const Record& read) {
-        Record record = read;
-        for (QString* text : {&record.host, &record.outcome, &record.message, &record.failure})
-            shared(*text);
-        records.append(std::move(record));
-    });
-    return records;
 }
 
 } // namespace programmer::records

@@ -44,9 +44,8 @@ public:
     // host, adapter (port only where the adapter is not known), outcome, message, failure and
     // clockDrift; the other fields are left empty. Each is handed to `each` as it is read (the
     // reference holds until the next), so that a chart of a million records need not hold
-    // them; or they come as a list.
+    // them.
     void forEachForChart(const Filter& filter, const std::function<void(const Record&)>& each);
-    QList<Record> findForChart(const Filter& filter);
 
 private:
     Connection m_connection;

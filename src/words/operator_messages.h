@@ -187,6 +187,45 @@ inline constexpr const char* const kSummaryHeads[] = {"День",           "С�
 // A log that cannot take a line, and why.
 inline constexpr const char kLogFailed[] = "журнал «%1»: %2";
 
+// The records' chart (records --chart): its headings, legends and notes, and its refusals.
+inline constexpr const char kChartNoDescription[] = "без описания";
+inline constexpr const char kChartHeading[] = "Записи устройств";
+inline constexpr const char kChartHeadingPeriod[] = "Записи устройств за %1 (записей: %2)";
+inline constexpr const char kChartFirstPassOverall[] =
+    "С первого раза %1 устройств (%2 из %3 по дням)";
+inline constexpr const char kChartFailures[] = "сбоев: %1";
+inline constexpr const char kChartYieldPanel[] = "Выход годных с первого раза по дням";
+inline constexpr const char kChartYieldLine[] = "с первого раза, % устройств дня";
+inline constexpr const char kChartYieldOverall[] = "за весь период: %1";
+inline constexpr const char kChartDevicesBars[] = "устройств за день";
+inline constexpr const char kChartFailuresPanel[] = "Частые сбои за период";
+inline constexpr const char kChartFailuresOfAttempts[] = "сбоев: %1 из %2 попыток";
+inline constexpr const char kChartNoFailures[] = "Сбоев нет: все попытки удались";
+inline constexpr const char kChartOtherFailures[] = "прочие (видов: %1)";
+inline constexpr const char kChartSeconds[] = "с";
+inline constexpr const char kChartMinutes[] = "мин";
+inline constexpr const char kChartHours[] = "ч";
+inline constexpr const char kChartDays[] = "сут";
+inline constexpr const char kChartDriftPanel[] = "Уход часов устройств по дням";
+inline constexpr const char kChartNoDrift[] =
+    "Уход часов не измерялся: ни в одной записи нет показаний часов устройства";
+inline constexpr const char kChartDriftLargest[] = "наибольший";
+inline constexpr const char kChartDriftMedian[] = "медиана";
+inline constexpr const char kChartDriftMeasured[] = "по модулю; устройств с часами: %1";
+inline constexpr const char kChartDriftBeyond[] = "за шкалой дней: %1, наибольший уход %2";
+inline constexpr const char kChartNoRecords[] =
+    "Нет записей: отбор не пропустил ни одной записи, рисовать нечего";
+inline constexpr const char kChartTitle[] = "Записи устройств: выход годных, сбои, уход часов";
+inline constexpr const char kChartDescription[] = "Программатор, programmer-cli records --chart";
+inline constexpr const char kChartCreator[] = "Программатор";
+inline constexpr const char kChartBadSuffix[] =
+    "--chart «%1»: рисунок пишется в PNG, SVG или PDF — имя файла должно кончаться на .png, .svg "
+    "или .pdf";
+inline constexpr const char kChartIsTheDatabase[] =
+    "--chart «%1» — это файл базы записей «%2»: рисунок затёр бы его; ничего не сделано";
+inline constexpr const char kChartNoFonts[] =
+    "--chart: нет доступа к шрифтам (нужен QGuiApplication)";
+
 // Windows: the station and its database are Linux's only.
 inline constexpr const char kStationLinuxOnly[] =
     "station: станция работает только в Linux (она ждёт адаптеры в /dev/serial/by-id); в "

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -51,7 +52,8 @@ const QString kEcho = QStringLiteral("эхо не совпало на байте
 // Two days at noon UTC (the same local days in any zone), two batches. On 02.03 two devices,
 // A right the first time and B at its second attempt: 50 %. On 03.03 three, D and E right
 // the first time: 66,7 %. Failures: no answer twice (two ports, one kind), the echo once.
-// Drifts of 3, 40 and 7 s read on three devices.
+// Drifts of 3, 40 and 7 s read on three devices; on 04.03 one device alone, its clock 26
+// years behind.
 const QList<records::Record> kRecords{
     record("r1", "2026-03-02T11:00:00.000Z", "line-1", "usb-A", "verified", "B-1", 3),
     record("r2", "2026-03-02T11:10:00.000Z", "line-1", "usb-B", "failed", "B-1", std::nullopt,
@@ -63,6 +65,8 @@ const QList<records::Record> kRecords{
            "no-answer", "Порт /dev/ttyUSB2: " + kNoAnswer),
     record("r6", "2026-03-03T11:20:00.000Z", "line-2", "usb-D", "written", "B-2", 7),
     record("r7", "2026-03-03T11:30:00.000Z", "line-2", "usb-E", "verified", "B-2"),
+    // A clock that stopped with its battery: far beyond the other days, cut off the scale.
+    record("r8", "2026-03-04T11:00:00.000Z", "line-1", "usb-F", "verified", "B-3", -820'000'000),
 };
 
 // Every text of an SVG picture, in document order; fails the test on XML that is not
@@ -165,9 +169,15 @@ void TestRecordsChart::eachFormatWrittenWhole() {
     } else {
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(bytes.trimmed().endsWith("%%EOF"));
-        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
-                     bytes.count("/Type /Page "),
-                 1);
+        // One page, A4 across.
+        const QRegularExpression page(QStringLiteral("/Type /Page\\s"));
+        QCOMPARE(QString::fromLatin1(bytes).count(page), 1);
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+                .match(QString::fromLatin1(bytes));
+        QVERIFY(box.hasMatch());
+        QCOMPARE(qRound(box.captured(1).toDouble()), 842);
+        QCOMPARE(qRound(box.captured(2).toDouble()), 595);
     }
 }
 
@@ -179,17 +189,20 @@ void TestRecordsChart::drawnAsCounted_data() {
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("absent");
     const QString nbsp = QStringLiteral("\u00a0");
+    // The drift's scale ends at 40 s; the stopped clock is written over its cut bar.
     QTest::newRow("all") << QStringList{}
-                         << QStringList{"Записи устройств за 02.03.2026 — 03.03.2026 (записей: 7)",
+                         << QStringList{"Записи устройств за 02.03.2026 — 04.03.2026 (записей: 8)",
                                         "50,0",
                                         "66,7",
+                                        "100,0",
                                         kNoAnswer,
                                         "2 · 67" + nbsp + "%",
                                         kEcho,
                                         "1 · 33" + nbsp + "%",
-                                        "устройств с часами: 3",
-                                        "40" + nbsp + "с"}
-                         << QStringList{"Порт", "не измерялся"};
+                                        "устройств с часами: 4",
+                                        "40" + nbsp + "с",
+                                        "9" + nbsp + "491" + nbsp + "сут"}
+                         << QStringList{"Порт", "не измерялся", "50" + nbsp + "с"};
     QTest::newRow("one batch") << QStringList{"--batch", "B-1"}
                                << QStringList{"Записи устройств за 02.03.2026 (записей: 3)", "50,0",
                                               kNoAnswer, "1 · 100" + nbsp + "%",
