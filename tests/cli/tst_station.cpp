@@ -437,6 +437,15 @@ void TestStation::operatorBatchAndClockDriftInEveryRecord() {
     QCOMPARE(listed({"--batch", "З-2026-17"}).value(0)["clockDrift"].isNull() +
                  listed({"--batch", "З-2026-17"}).value(1)["clockDrift"].isNull(),
              1);
+
+    // The batch as a chart, drawn by the tool as a process (it needs its fonts there).
+    QProcess chart;
+    chart.start(PROGRAMMER_CLI_PATH,
+                {"records", records, "--batch", "З-2026-17", "--chart", path("batch.png")});
+    QVERIFY(chart.waitForFinished(20'000));
+    QCOMPARE(chart.exitCode(), 0);
+    QVERIFY2(readFile(path("batch.png")).startsWith("\x89PNG\r\n"),
+             chart.readAllStandardError().constData());
 }
 
 void TestStation::liveLinesOnATerminal_data() {
