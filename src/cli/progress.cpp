@@ -53,8 +53,8 @@ QString portShown(const QString& port, int length) {
 
 } // namespace
 
-QString progressLine(const QString& portName, const QString& what, int done, int total,
-                     int columns) {
+QString progressLine(const QString& portName, const QString& what, int done, int total, int columns,
+                     int shortestPort) {
     const int room = columns - 1; // the last column would wrap on some terminals
     const auto text = [&](const QString& port, int width) {
         const int filled = total > 0 ? done * width / total : 0;
@@ -68,7 +68,7 @@ QString progressLine(const QString& portName, const QString& what, int done, int
     int width = kWidth;
     QString port = portName;
     if (fixed + port.size() + width > room)
-        port = portShown(portName, std::max(room - fixed - width, kShortestPort));
+        port = portShown(portName, std::max({room - fixed - width, kShortestPort, shortestPort}));
     if (fixed + port.size() + width > room)
         width = std::max(room - fixed - int(port.size()), kNarrowest);
     return text(port, width).left(room);

@@ -11,8 +11,10 @@ namespace programmer::cli {
 
 // A port's progress as one line of a terminal `columns` wide, never wrapping:
 // "PORT WHAT [####....] DONE/TOTAL"; a long port name is cut from the front, then the bar
-// made shorter, and whatever is left cut at the edge.
-QString progressLine(const QString& port, const QString& what, int done, int total, int columns);
+// made shorter, and whatever is left cut at the edge; a name of `shortestPort` characters
+// or fewer is kept whole (the bar is shortened instead).
+QString progressLine(const QString& port, const QString& what, int done, int total, int columns,
+                     int shortestPort = 0);
 // "NAME: TEXT" as one such line: a long name cut from the front, then the text at the edge;
 // TEXT alone without a name.
 QString fittedLine(const QString& name, const QString& text, int columns);

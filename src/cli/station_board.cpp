@@ -72,8 +72,9 @@ QByteArray StationBoard::rowText(const QString& adapter, const Row& row, int nam
     const QString name = (fittedName(shownSafely(adapter), nameWidth) + QLatin1Char(':'))
                              .leftJustified(nameWidth + 1);
     const QString state = shownSafely(row.text);
-    const QString text = row.done >= 0 ? progressLine(name, state, row.done, row.total, columns)
-                                       : fittedLine({}, name + QLatin1Char(' ') + state, columns);
+    const QString text =
+        row.done >= 0 ? progressLine(name, state, row.done, row.total, columns, int(name.size()))
+                      : fittedLine({}, name + QLatin1Char(' ') + state, columns);
     return inTone(text.toUtf8(), row.tone, m_console.env().errColours);
 }
 
@@ -94,7 +95,7 @@ void StationBoard::draw() {
     // tells adapters apart.
     int nameWidth = 0;
     for (const auto& [adapter, row] : m_rows)
-        nameWidth = std::max(nameWidth, int(adapter.size()));
+        nameWidth = std::max(nameWidth, int(shownSafely(adapter).size()));
     nameWidth = std::min({nameWidth, m_console.columns() / 2,
                           std::max(m_console.columns() - kStateRoom, kShortestName)});
     const bool heading = !m_heading.isEmpty();
