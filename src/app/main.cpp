@@ -26,7 +26,7 @@ using namespace programmer;
 
 namespace {
 
-namespace command_line = panel::command_line;
+namespace command_line = words::command_line;
 
 // Whether argv holds `option`, alone or as "option=value".
 bool hasOption(int argc, char** argv, const char* option) {
@@ -65,7 +65,7 @@ struct CommandLine {
         parser.addOptions({port, trace, screenshot, exportLayout});
         parser.addPositionalArgument(
             QStringLiteral("file"),
-            app::text(command_line::kFileArgument).arg(app::text(panel::button::kLoad)),
+            app::text(command_line::kFileArgument).arg(app::text(words::button::kLoad)),
             QStringLiteral("[FILE.cff]"));
     }
 

@@ -30,14 +30,14 @@ struct ButtonPlace {
     const char* caption;
     int x, y, width, height;
 };
-constexpr ButtonPlace kConnect{"Connect", panel::button::kConnect, 16, 48, 75, 25};
-constexpr ButtonPlace kDisconnect{"Disconnect", panel::button::kDisconnect, 16, 80, 75, 25};
-constexpr ButtonPlace kTimeSync{"TimeSync", panel::button::kSetClock, 164, 16, 141, 25};
-constexpr ButtonPlace kClockQuery{"Button1", panel::button::kCheckClock, 164, 44, 141, 25};
-constexpr ButtonPlace kSave{"Save", panel::button::kSave, 332, 16, 137, 25};
-constexpr ButtonPlace kLoad{"Load", panel::button::kLoad, 332, 44, 137, 25};
-constexpr ButtonPlace kWrite{"Write", panel::button::kWrite, 332, 72, 137, 25};
-constexpr ButtonPlace kRead{"Read", panel::button::kRead, 332, 100, 137, 25};
+constexpr ButtonPlace kConnect{"Connect", words::button::kConnect, 16, 48, 75, 25};
+constexpr ButtonPlace kDisconnect{"Disconnect", words::button::kDisconnect, 16, 80, 75, 25};
+constexpr ButtonPlace kTimeSync{"TimeSync", words::button::kSetClock, 164, 16, 141, 25};
+constexpr ButtonPlace kClockQuery{"Button1", words::button::kCheckClock, 164, 44, 141, 25};
+constexpr ButtonPlace kSave{"Save", words::button::kSave, 332, 16, 137, 25};
+constexpr ButtonPlace kLoad{"Load", words::button::kLoad, 332, 44, 137, 25};
+constexpr ButtonPlace kWrite{"Write", words::button::kWrite, 332, 72, 137, 25};
+constexpr ButtonPlace kRead{"Read", words::button::kRead, 332, 100, 137, 25};
 
 QPushButton* button(QWidget* page, const ButtonPlace& place, bool enabled) {
     QPushButton* b = app::makeButton(page, QLatin1String(place.name), text(place.caption), place.x,
@@ -70,17 +70,17 @@ MainPage buildMainPage() {
 
     // Connection frame.
     app::makeBevel(page, QStringLiteral("Bevel1"), 8, 8, 313, 129);
-    app::makeLabel(page, text(panel::connection::kPortLabel), 16, 20, QStringLiteral("Label1"));
+    app::makeLabel(page, text(words::connection::kPortLabel), 16, 20, QStringLiteral("Label1"));
     m.comSelect = new PortSelector(page);
     m.comSelect->setObjectName(QStringLiteral("ComSelect"));
     m.comSelect->setEditable(false);
     m.comSelect->setFocusPolicy(Qt::StrongFocus);
     m.comSelect->setGeometry(56, 16, 97, app::kComboHeight);
-    m.comSelect->setAccessibleName(text(panel::connection::kPortName));
+    m.comSelect->setAccessibleName(text(words::connection::kPortName));
     m.connect = button(page, kConnect, true);
     m.disconnect = button(page, kDisconnect, false);
-    app::makeLabel(page, text(panel::connection::kStatusLabel), 16, 112, QStringLiteral("Label3"));
-    m.status = app::makeLabel(page, text(panel::status::kDisconnected), 80, 112,
+    app::makeLabel(page, text(words::connection::kStatusLabel), 16, 112, QStringLiteral("Label3"));
+    m.status = app::makeLabel(page, text(words::status::kDisconnected), 80, 112,
                               QStringLiteral("LabelStat"));
     m.status->setMinimumWidth(225); // room for the longest result without resizing
     m.status->adjustSize();
@@ -92,7 +92,7 @@ MainPage buildMainPage() {
     m.progress->setValue(0);
     m.progress->setTextVisible(false);
     m.progress->setGeometry(164, 72, 141, 16);
-    m.progress->setAccessibleName(text(panel::connection::kProgressName));
+    m.progress->setAccessibleName(text(words::connection::kProgressName));
 
     // File and device frame.
     app::makeBevel(page, QStringLiteral("Bevel3"), 324, 8, 153, 129);

@@ -20,7 +20,7 @@
 #include "image/describe.h"
 #include "panel/commands.h"
 #include "panel/questions.h"
-#include "panel/texts.h"
+#include "words/operator_messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -402,7 +402,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QString path = draggedFile(event->mimeData());
     event->acceptProposedAction();
     if (QFileInfo(path).suffix().compare(app::configFileSuffix(), Qt::CaseInsensitive) != 0) {
-        m_seams->showError(this, text(panel::kNotConfigFile).arg(QFileInfo(path).fileName()));
+        m_seams->showError(this, text(words::kNotConfigFile).arg(QFileInfo(path).fileName()));
         return;
     }
     openConfigFile(path);

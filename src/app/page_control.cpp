@@ -38,7 +38,7 @@ PageControl::PageControl(QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_stack, 1);
     m_stack->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    m_tabs->setAccessibleName(text(panel::kPagesName));
+    m_tabs->setAccessibleName(text(words::kPagesName));
     connect(m_group, &QButtonGroup::idClicked, this, &PageControl::setCurrentIndex);
     PageTab::installAccessibility();
 

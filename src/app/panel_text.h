@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/texts.h"
+#include "words/operator_messages.h"
 
 #include <QString>
 

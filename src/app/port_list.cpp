@@ -40,8 +40,8 @@ QString portTip(const link::PortInfo& port, const QString& problem) {
             lines << label + value;
     };
     add(QString(), port.description);
-    add(text(panel::connection::kPortMaker), port.manufacturer);
-    add(text(panel::connection::kPortSerialNumber), port.serialNumber);
+    add(text(words::connection::kPortMaker), port.manufacturer);
+    add(text(words::connection::kPortSerialNumber), port.serialNumber);
     add(QString(), problem);
     return lines.join(QLatin1Char('\n'));
 }

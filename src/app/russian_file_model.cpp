@@ -10,7 +10,7 @@ namespace programmer::app {
 
 namespace {
 
-namespace file_list = panel::file_list;
+namespace file_list = words::file_list;
 
 // The columns of Qt's file system model.
 enum Column { kName, kSize, kType, kModified };

@@ -29,7 +29,7 @@ file::FileResult<void> grabInto(QWidget& window, const QDir& dir, const QString&
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!window.grab().save(&buffer, "PNG"))
-        return file::failure(text(panel::screenshots::kNotDrawn).arg(path));
+        return file::failure(text(words::screenshots::kNotDrawn).arg(path));
     return file::saveBytes(path, png);
 }
 
@@ -48,7 +48,7 @@ void reveal(QWidget* widget, const QWidget* page) {
 QString writeScreenshots(MainWindow& window, const QString& dirPath) {
     QDir dir(dirPath);
     if (!dir.mkpath(QStringLiteral(".")))
-        return text(panel::screenshots::kFolderNotCreated).arg(dirPath);
+        return text(words::screenshots::kFolderNotCreated).arg(dirPath);
     PageControl* pages = window.pageControl();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);

@@ -2,7 +2,7 @@
 
 #include "russian_file_model.h"
 
-#include "panel/texts.h"
+#include "words/operator_messages.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 namespace programmer::app {
 
 QString applicationTitle() {
-    return QString::fromUtf8(panel::kTitle);
+    return QString::fromUtf8(words::kTitle);
 }
 QString configFileFilter() {
     return QStringLiteral("Config (*.cff)");
@@ -29,8 +29,8 @@ QString withConfigSuffix(const QString& path) {
 
 std::unique_ptr<QMessageBox> makeDoneBox(QWidget* parent) {
     auto box =
-        std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromUtf8(panel::kDoneTitle),
-                                      QString::fromUtf8(panel::kDone), QMessageBox::Ok, parent);
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromUtf8(words::kDoneTitle),
+                                      QString::fromUtf8(words::kDone), QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("DoneBox"));
     return box;
 }

@@ -5,7 +5,6 @@
 
 #include "adapter.h"
 #include "compare.h"
-#include "failure_codes.h"
 #include "interrupt.h"
 #include "json_lines.h"
 #include "moments.h"
@@ -18,6 +17,7 @@
 #include "image/codec.h"
 #include "image/settings_json.h"
 #include "link/device.h"
+#include "panel/device_commands.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,10 +49,10 @@ SessionOptions deviceSession(const Invocation& call) {
     return session;
 }
 
-// The image of the device, with a progress bar.
-image::Image readWithProgress(link::SerialLink& link, ProgressBars& bars, int index) {
+// The device's image through the command layer, with a progress bar.
+panel::device::Result readWithProgress(link::SerialLink& link, ProgressBars& bars, int index) {
     bars.start(index, words::text(words::kReading), kImageBytes);
-    return link::readImage(link, [&] { bars.step(index); });
+    return panel::device::read(link, [&] { bars.step(index); });
 }
 
 // Reports the bytes in which the device differs from `expected`, on stdout with the port's
@@ -112,14 +112,18 @@ int probeCommand(Invocation& call) {
     if (!singlePort(call, port, code))
         return code;
     return runOnPorts(call.console, {port}, deviceSession(call),
-                      [&](link::SerialLink& link, int, QString& outcome) -> int {
-                          if (link::probe(link)) {
-                              outcome = words::text(words::kDeviceAnswered);
+                      [&](link::SerialLink& link, int, PortOutcome& outcome) -> int {
+                          const panel::device::Result probed = panel::device::probe(link);
+                          int code = kSuccess;
+                          if (endedBy(call.console, link, probed, outcome, code))
+                              return code;
+                          if (probed.ok()) {
+                              outcome.text = words::text(words::kDeviceAnswered);
                               return kSuccess;
                           }
                           // Said once, on stderr.
                           call.console.error(QStringLiteral("%1: %2").arg(
-                              link.portPath(), words::text(words::kDeviceDidNotAnswer)));
+                              link.portPath(), words::text(outcomes::lineOf(probed.code))));
                           return kDeviceFailure;
                       });
 }
@@ -130,29 +134,34 @@ int clockGetCommand(Invocation& call) {
     if (!singlePort(call, port, code))
         return code;
     return runOnPorts(
-        call.console, {port}, call.session(), [&](link::SerialLink& link, int, QString&) -> int {
-            const std::optional<link::ClockReading> clock = link::queryClock(link);
-            if (!clock) {
+        call.console, {port}, call.session(),
+        [&](link::SerialLink& link, int, PortOutcome& outcome) -> int {
+            const panel::device::Result query = panel::device::queryClock(link);
+            int code = kSuccess;
+            if (endedBy(call.console, link, query, outcome, code))
+                return code;
+            if (!query.clock) {
                 call.console.error(words::text(words::kNoClockAnswer).arg(link.portPath()));
                 return kDeviceFailure;
             }
+            const link::ClockReading& clock = *query.clock;
             // A clock that no clock shows: its raw values, and how to set it.
-            const bool valid = link::isClockValid(*clock);
+            const bool valid = query.ok();
             if (!valid)
                 call.console.error(words::text(words::kClockInvalid)
                                        .arg(link.portPath(),
-                                            QString::fromStdString(link::invalidClockText(*clock)),
+                                            QString::fromStdString(link::invalidClockText(clock)),
                                             port));
             const int result = valid ? kSuccess : kDeviceFailure;
             // The computer's clock at the answer, and how far the device's is from it.
             const link::ClockReading computer = link::clockReadingOf(call.console.env().now());
-            const int drift = valid ? link::clockDrift(*clock, computer) : 0;
+            const int drift = valid ? link::clockDrift(clock, computer) : 0;
             if (call.isSet(QStringLiteral("json"))) {
                 // The fields in the clock's own order, then the computer's and the drift.
-                Json json{{"weekday", clock->weekday},
-                          {"hour", clock->hour},
-                          {"minute", clock->minute},
-                          {"second", clock->second}};
+                Json json{{"weekday", clock.weekday},
+                          {"hour", clock.hour},
+                          {"minute", clock.minute},
+                          {"second", clock.second}};
                 if (!valid)
                     json["valid"] = false;
                 // A clock no clock shows has no drift to tell.
@@ -167,14 +176,14 @@ int clockGetCommand(Invocation& call) {
             }
             const QString text =
                 valid ? words::text(words::kClockWithComputer)
-                            .arg(QString::fromStdString(link::formatClockText(*clock)),
+                            .arg(QString::fromStdString(link::formatClockText(clock)),
                                  QString::fromStdString(link::formatClockText(computer)),
                                  QString::fromStdString(link::clockDriftText(drift)))
                       : words::text(words::kClockRaw)
-                            .arg(clock->weekday)
-                            .arg(clock->hour)
-                            .arg(clock->minute)
-                            .arg(clock->second);
+                            .arg(clock.weekday)
+                            .arg(clock.hour)
+                            .arg(clock.minute)
+                            .arg(clock.second);
             return printOut(call.console, (text + '\n').toUtf8(), result);
         });
 }
@@ -195,20 +204,24 @@ int clockSetCommand(Invocation& call) {
         const QDateTime given = moment->toLocalTime();
         now = [given] { return given; };
     }
-    return runOnPorts(
-        call.console, {port}, call.session(),
-        [&](link::SerialLink& link, int, QString& outcome) -> int {
-            QDateTime sent;
-            const bool set = link::setClock(link, [&] { return sent = now(); });
-            if (!set) {
-                call.console.error(words::text(words::kClockNotConfirmed).arg(link.portPath()));
-                return kDeviceFailure;
-            }
-            outcome =
-                words::text(words::kClockSet)
-                    .arg(QString::fromStdString(link::formatClockText(link::clockReadingOf(sent))));
-            return kSuccess;
-        });
+    return runOnPorts(call.console, {port}, call.session(),
+                      [&](link::SerialLink& link, int, PortOutcome& outcome) -> int {
+                          QDateTime sent;
+                          const panel::device::Result set = panel::device::setClock(
+                              link, [&] { return link::clockReadingOf(sent = now()); });
+                          int code = kSuccess;
+                          if (endedBy(call.console, link, set, outcome, code))
+                              return code;
+                          if (!set.ok()) {
+                              call.console.error(
+                                  words::text(words::kClockNotConfirmed).arg(link.portPath()));
+                              return kDeviceFailure;
+                          }
+                          outcome.text = words::text(words::kClockSet)
+                                             .arg(QString::fromStdString(link::formatClockText(
+                                                 link::clockReadingOf(sent))));
+                          return kSuccess;
+                      });
 }
 
 int readCommand(Invocation& call) {
@@ -223,8 +236,12 @@ int readCommand(Invocation& call) {
     ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
     std::optional<image::Image> image;
     code = runOnPorts(call.console, {port}, call.session(),
-                      [&](link::SerialLink& link, int index, QString&) -> int {
-                          image = readWithProgress(link, bars, index);
+                      [&](link::SerialLink& link, int index, PortOutcome& outcome) -> int {
+                          const panel::device::Result read = readWithProgress(link, bars, index);
+                          int code = kSuccess;
+                          if (endedBy(call.console, link, read, outcome, code))
+                              return code;
+                          image = read.image;
                           return kSuccess;
                       });
     if (!image)
@@ -254,6 +271,7 @@ int writeCommand(Invocation& call) {
     const link::ReadBack readBack = call.isSet(QStringLiteral("verify"))
                                         ? link::ReadBack::Always
                                         : link::ReadBack::WhenUnsteady;
+    const bool json = call.isSet(QStringLiteral("json"));
     Recorder recorder(call.console, call.args[0], image);
     recorder.label(call.value(QStringLiteral("operator")), call.value(QStringLiteral("batch")));
     if (!recorder.open(call.value(QStringLiteral("log")), call.value(QStringLiteral("backup")),
@@ -262,31 +280,48 @@ int writeCommand(Invocation& call) {
     ProgressBars bars(call.console, ports, !call.isSet(QStringLiteral("quiet")));
     const int code = runOnPorts(
         call.console, ports, deviceSession(call),
-        recorder.around(
-            ports, [&](link::SerialLink& link, int index, QString& outcome, DeviceRun& run) -> int {
-                bars.start(index, words::text(words::kWriting), kImageBytes);
-                try {
-                    run.writeImage(
-                        link, image, readBack, [&] { bars.step(index); },
-                        [&] { bars.start(index, words::text(words::kVerifying), kImageBytes); });
-                } catch (const link::WriteNotProven& error) {
-                    run.fail(failure::kNotProven);
-                    // Asked for, the comparison is the answer (differences: 1); otherwise
-                    // the write failed to take.
-                    call.console.error(
-                        QStringLiteral("%1: %2").arg(link.portPath(), link::messageOf(error)));
-                    const int code =
-                        compareDevice(call.console, ports[index], image, error.device(), outcome,
-                                      call.isSet(QStringLiteral("json")));
-                    if (readBack == link::ReadBack::Always)
-                        return code;
-                    outcome = link::messageOf(error);
-                    return kDeviceFailure;
+        recorder.around(ports, [&](link::SerialLink& link, int index, PortOutcome& outcome,
+                                   const DeviceId& device, const QElapsedTimer& since) -> int {
+            // The bar counts the write, then the reading back; the backup has none.
+            bool counting = false;
+            panel::device::Steps steps;
+            steps.readBack = readBack;
+            steps.stageStarts = [&](panel::device::Stage stage) {
+                counting = stage != panel::device::Stage::Backup;
+                if (stage == panel::device::Stage::Writing)
+                    bars.start(index, words::text(words::kWriting), kImageBytes);
+                else if (stage == panel::device::Stage::ReadingBack)
+                    bars.start(index, words::text(words::kVerifying), kImageBytes);
+            };
+            steps.progress = [&] {
+                if (counting)
+                    bars.step(index);
+            };
+            const DeviceRun run = recorder.program(link, device, since, steps);
+            const panel::device::Result& result = run.result;
+            int code = kSuccess;
+            QString message = messageOf(result);
+            if (result.ok()) {
+                outcome.text = result.verified ? words::text(words::kWrittenAndVerified)
+                                               : words::text(words::kWritten);
+            } else if (result.code == outcomes::Code::NotProven) {
+                call.console.error(QStringLiteral("%1: %2").arg(link.portPath(), message));
+                // Asked for, the comparison is the answer (differences: 1); otherwise the
+                // write failed to take.
+                code = compareDevice(call.console, ports[index], image, *result.image,
+                                     outcome.text, json);
+                if (readBack != link::ReadBack::Always) {
+                    outcome.text = message;
+                    code = kDeviceFailure;
                 }
-                outcome = run.verified() ? words::text(words::kWrittenAndVerified)
-                                         : words::text(words::kWritten);
-                return kSuccess;
-            }));
+                message = outcome.text;
+            } else if (!endedBy(call.console, link, result, outcome, code)) {
+                outcome.text = words::text(outcomes::lineOf(result.code));
+                code = kDeviceFailure;
+            }
+            recorder.keep(run, code, outcome.text, message);
+            return code;
+        }));
     recorder.finish(ports, code);
     recorder.finishRecords();
     return code;
@@ -302,11 +337,16 @@ int verifyCommand(Invocation& call) {
         return source.code;
     ProgressBars bars(call.console, {port}, !call.isSet(QStringLiteral("quiet")));
     return runOnPorts(call.console, {port}, deviceSession(call),
-                      [&](link::SerialLink& link, int index, QString& outcome) -> int {
-                          const image::Image device = readWithProgress(link, bars, index);
-                          outcome = words::text(words::kMatches);
-                          return compareDevice(call.console, port, *source.image, device, outcome,
-                                               call.isSet(QStringLiteral("json")));
+                      [&](link::SerialLink& link, int index, PortOutcome& outcome) -> int {
+                          bars.start(index, words::text(words::kReading), kImageBytes);
+                          const panel::device::Result verified = panel::device::verify(
+                              link, *source.image, [&] { bars.step(index); });
+                          int code = kSuccess;
+                          if (endedBy(call.console, link, verified, outcome, code))
+                              return code;
+                          outcome.text = words::text(words::kMatches);
+                          return compareDevice(call.console, port, *source.image, *verified.image,
+                                               outcome.text, call.isSet(QStringLiteral("json")));
                       });
 }
 

@@ -20,7 +20,7 @@ struct DeviceRecord {
     QString source;  // the configuration as the command was given it
     QString sha256;  // of the image, in hex
     QString outcome; // "written", "verified" or "failed"
-    QString failure; // the failure's kind (failure_codes.h); empty when it did not fail
+    QString failure; // the failure's kind (words/outcomes.h); empty when it did not fail
     QString message; // why it failed; empty otherwise
     int resent = 0;  // image bytes sent again after a wrong echo
     qint64 ms = 0;   // the device's whole work

@@ -20,8 +20,7 @@ namespace {
 
 struct PortResult {
     int code = kSuccess;
-    QString outcome;
-    bool stopped = false; // the port or the device failed; stderr has told why
+    PortOutcome outcome;
     QStringList messages; // what stderr said of this port
 };
 
@@ -38,7 +37,7 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
         trace = std::make_unique<link::TraceFile>(traceFileFor(options.tracePath, port, named));
         if (!trace->isOpen()) {
             console.error(trace->error());
-            return {kBadInput, words::text(words::kNoTraceFile), true, {trace->error()}};
+            return {kBadInput, {words::text(words::kNoTraceFile), true}, {trace->error()}};
         }
     }
     // The link lives on the thread that uses it, as its serial port object must.
@@ -48,24 +47,8 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
     link.setStopFlag(&interrupt::stopFlag());
     PortResult result;
     const Console::Capture capture(result.messages);
-    try {
-        link.open();
+    if (!endedBy(console, link, panel::device::open(link), result.outcome, result.code))
         result.code = work(link, index, result.outcome);
-    } catch (const link::LinkError& error) {
-        console.error(link::messageOf(error));
-        const bool interrupted = error.kind() == link::LinkError::Kind::Interrupted;
-        result.code = interrupted ? interrupt::exitStatus() : kDeviceFailure;
-        result.outcome = interrupted ? words::text(words::kInterrupted)
-                         : error.kind() == link::LinkError::Kind::Disconnected
-                             ? words::text(words::kDeviceDisconnected)
-                             : words::text(words::kPortFailed);
-        result.stopped = true;
-    } catch (const link::TransferError& error) {
-        console.error(QStringLiteral("%1: %2").arg(link.portPath(), link::messageOf(error)));
-        result.code = kDeviceFailure;
-        result.outcome = QString::fromUtf8(link::words::kExchangeInterrupted);
-        result.stopped = true;
-    }
     link.close();
     link.setTap(nullptr);
     if (trace && !trace->error().isEmpty())
@@ -74,6 +57,20 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
 }
 
 } // namespace
+
+bool endedBy(Console& console, const link::SerialLink& link, const panel::device::Result& result,
+             PortOutcome& outcome, int& code) {
+    using outcomes::Code;
+    if (!outcomes::endsExchange(result.code))
+        return false;
+    // The port's own failures name it; an exchange's failure is named by its port here.
+    const bool ofThePort = result.code != Code::Transfer && result.code != Code::Other;
+    const QString message = QString::fromStdString(result.message);
+    console.error(ofThePort ? message : QStringLiteral("%1: %2").arg(link.portPath(), message));
+    code = result.code == Code::Interrupted ? interrupt::exitStatus() : kDeviceFailure;
+    outcome = {words::text(outcomes::lineOf(result.code)), true};
+    return true;
+}
 
 QByteArray portResultJson(const QString& port, int code, const QString& text,
                           const QStringList& messages) {
@@ -121,10 +118,11 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
         const PortResult& result = results[0];
         if (options.json)
             console.outBytes(portResultJson(ports[0], result.code,
-                                            result.stopped ? QString() : result.outcome,
+                                            result.outcome.stopped ? QString() : result.outcome.text,
                                             result.messages));
-        else if (!options.quiet && !result.stopped && !result.outcome.isEmpty())
-            console.out(QStringLiteral("%1: %2").arg(ports[0], result.outcome), toneOf(result));
+        else if (!options.quiet && !result.outcome.stopped && !result.outcome.text.isEmpty())
+            console.out(QStringLiteral("%1: %2").arg(ports[0], result.outcome.text),
+                        toneOf(result));
         return result.code;
     }
     // QThreads, not bare threads: the serial port's notifiers need a thread Qt knows.
@@ -143,10 +141,11 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
         // --quiet leaves nothing but the errors, which runOne has told.
         if (options.json)
             console.outBytes(portResultJson(ports[i], result.code,
-                                            result.stopped ? QString() : result.outcome,
+                                            result.outcome.stopped ? QString() : result.outcome.text,
                                             result.messages));
         else if (!options.quiet)
-            console.out(QStringLiteral("%1: %2").arg(ports[i], result.outcome), toneOf(result));
+            console.out(QStringLiteral("%1: %2").arg(ports[i], result.outcome.text),
+                        toneOf(result));
         worst = std::max(worst, result.code);
     }
     return worst;

@@ -3,6 +3,7 @@
 #include "environment.h"
 
 #include "link/serial_link.h"
+#include "panel/device_commands.h"
 
 #include <QStringList>
 
@@ -24,9 +25,23 @@ struct SessionOptions {
 // The ports a command names: those of its "port:NAME" sources, then those of --port.
 QStringList commandPorts(const QStringList& args, const QStringList& ports);
 
-// The work done on one open port. Returns the port's exit code and, in `outcome`, the few
-// words that the port's line on stdout says ("записано", "совпадает").
-using PortWork = std::function<int(link::SerialLink& link, int index, QString& outcome)>;
+// What a port's work says of it: the few words of the port's line on stdout ("записано",
+// "совпадает"), and whether a failure of the port or its exchange ended it (told on stderr;
+// the port then has no words of its own).
+struct PortOutcome {
+    QString text;
+    bool stopped = false;
+};
+
+// The work done on one open port: it runs the command layer's commands and renders their
+// outcomes. Returns the port's exit code.
+using PortWork = std::function<int(link::SerialLink& link, int index, PortOutcome& outcome)>;
+
+// A command's outcome that ended the port's work (its port, its link or an exchange failed,
+// or the operator stopped it): told on stderr, the port's words and its exit code set; false
+// for any other outcome, which the command renders itself.
+bool endedBy(Console& console, const link::SerialLink& link, const panel::device::Result& result,
+             PortOutcome& outcome, int& code);
 
 // Opens each port (a name or a path), runs `work` on it and closes it. With several ports
 // every port runs on its own thread at the same time, one failing device never stopping

@@ -2,7 +2,6 @@
 
 #include "adapter.h"
 #include "backup.h"
-#include "failure_codes.h"
 #include "words_text.h"
 
 #include "file/file_identity.h"
@@ -30,27 +29,11 @@ bool sameFile(const QString& a, const QString& b) {
 
 } // namespace
 
-QString failureMessage(const std::exception& error) {
-    if (dynamic_cast<const link::LinkError*>(&error) ||
-        dynamic_cast<const link::TransferError*>(&error))
-        return link::messageOf(error);
-    return QString::fromLocal8Bit(error.what());
-}
-
-void DeviceRun::writeImage(link::SerialLink& link, const image::Image& image,
-                           link::ReadBack readBack, const link::Progress& progress,
-                           const std::function<void()>& readBackStarts) {
-    link::writeProven(link, image, readBack, progress, &m_report, readBackStarts);
-}
-
-bool DeviceRun::setClock(link::SerialLink& link, const link::Clock& now) {
-    if (const std::optional<link::ClockReading> held = link::queryClock(link);
-        held && link::isClockValid(*held))
-        m_clockDrift = link::clockDrift(*held, link::clockReadingOf(now()));
-    return link::setClock(link, [&] {
-        m_clockSet = now();
-        return m_clockSet;
-    });
+QString messageOf(const panel::device::Result& result) {
+    const QString message = QString::fromStdString(result.message);
+    if (result.code != outcomes::Code::Backup)
+        return message;
+    return words::text(result.held ? words::kBackupNotSaved : words::kBackupNotRead).arg(message);
 }
 
 Recorder::Recorder(Console& console, const QString& source, const image::Image& image)
@@ -91,108 +74,78 @@ PortWork Recorder::around(const QStringList& ports, DeviceWork work) {
     if (m_log.isOpen() || m_records.isOpen() || keepsBackups())
         m_adapters = m_console.env().ports();
     return [this, ports, work = std::move(work)](link::SerialLink& link, int index,
-                                                 QString& outcome) -> int {
+                                                 PortOutcome& outcome) -> int {
         QElapsedTimer since;
         since.start();
         {
             const std::lock_guard lock(m_mutex);
             m_reached.insert(ports[index]);
         }
-        return run(link, {link.portPath(), adapterOf(link.portPath(), m_adapters)}, index, outcome,
-                   work, since);
+        return work(link, index, outcome, {link.portPath(), adapterOf(link.portPath(), m_adapters)},
+                    since);
     };
 }
 
-std::optional<QString> Recorder::backUp(link::SerialLink& link, const DeviceId& device,
-                                        QString& message, QByteArray& heldBytes,
-                                        const link::Progress& progress) {
-    image::Image held{};
-    try {
-        held = link::readImage(link, progress);
-        heldBytes = QByteArray(reinterpret_cast<const char*>(held.data()), qsizetype(held.size()));
-    } catch (const std::exception& error) {
-        message = words::text(words::kBackupNotRead).arg(failureMessage(error));
-        return std::nullopt;
+DeviceRun Recorder::program(link::SerialLink& link, const DeviceId& device,
+                            const QElapsedTimer& since, panel::device::Steps steps,
+                            const link::Clock& clock) {
+    DeviceRun run{device, since, {}, {}, {}};
+    if (keepsBackups())
+        steps.keepBackup = [&](const image::Image& held) {
+            const QString name = backupName(
+                m_console.env().now(), device.adapter ? device.adapter->serialNumber : QString(),
+                device.port);
+            const BackupFile saved = saveBackup(m_backupFolder, name, held);
+            run.backup = saved.path;
+            return saved.error.toStdString();
+        };
+    if (clock)
+        steps.clock = [&] {
+            run.clockSet = clock();
+            return link::clockReadingOf(run.clockSet);
+        };
+    run.result = panel::device::program(link, m_image, steps);
+    if (run.result.code == outcomes::Code::Backup) {
+        run.backup.clear();
+        m_console.error(
+            words::text(words::kNotWrittenWithoutBackup).arg(device.port, messageOf(run.result)));
     }
-    const QString name =
-        backupName(m_console.env().now(), device.adapter ? device.adapter->serialNumber : QString(),
-                   device.port);
-    const BackupFile saved = saveBackup(m_backupFolder, name, held);
-    if (!saved.error.isEmpty()) {
-        message = words::text(words::kBackupNotSaved).arg(saved.error);
-        return std::nullopt;
-    }
-    return saved.path;
+    return run;
 }
 
-int Recorder::run(link::SerialLink& link, const DeviceId& device, int index, QString& outcome,
-                  const DeviceWork& work, const QElapsedTimer& since, DeviceRecord* kept,
-                  const link::Progress& backupProgress) {
+void Recorder::keep(const DeviceRun& run, int& code, QString& text, const QString& message) {
     DeviceRecord entry;
-    // What the caller keeps of the record, however the work ends.
-    struct Keep {
-        DeviceRecord& entry;
-        DeviceRecord* kept;
-        ~Keep() {
-            if (kept)
-                *kept = entry;
-        }
-    } keep{entry, kept};
-    entry.port = device.port;
-    entry.adapter = device.adapter;
-    if (keepsBackups()) {
-        QString message;
-        const std::optional<QString> file =
-            backUp(link, device, message, entry.previous, backupProgress);
-        if (!file) {
-            m_console.error(words::text(words::kNotWrittenWithoutBackup).arg(device.port, message));
-            entry.outcome = QStringLiteral("failed");
-            entry.failure = failure::kBackup;
-            entry.message = message;
-            record(entry, since);
-            outcome = words::text(words::kNoBackupNotWritten);
-            return kDeviceFailure;
-        }
-        entry.backup = *file;
-    }
-    DeviceRun run;
-    int code = kSuccess;
-    try {
-        code = work(link, index, outcome, run);
-    } catch (const std::exception& error) {
-        entry.outcome = QStringLiteral("failed");
-        entry.failure = failure::codeOf(error);
-        entry.message = failureMessage(error);
-        entry.resent = run.resent();
-        entry.clockSet = run.clockSet();
-        entry.clockDrift = run.clockDrift();
-        record(entry, since);
-        throw;
-    }
-    entry.resent = run.resent();
-    entry.clockSet = run.clockSet();
-    entry.clockDrift = run.clockDrift();
-    entry.outcome = code != kSuccess ? QStringLiteral("failed")
-                    : run.verified() ? QStringLiteral("verified")
-                                     : QStringLiteral("written");
+    entry.port = run.device.port;
+    entry.adapter = run.device.adapter;
+    entry.backup = run.backup;
+    if (run.result.held)
+        entry.previous = QByteArray(reinterpret_cast<const char*>(run.result.held->data()),
+                                    qsizetype(run.result.held->size()));
+    entry.resent = run.result.resent;
+    entry.clockSet = run.clockSet;
+    entry.clockDrift = run.result.clockDrift;
+    entry.outcome = code != kSuccess        ? QStringLiteral("failed")
+                    : run.result.verified ? QStringLiteral("verified")
+                                          : QStringLiteral("written");
     if (code != kSuccess) {
-        entry.failure = run.failure().isEmpty() ? failure::kOther : run.failure();
-        entry.message = outcome;
+        const QString kind = QString::fromUtf8(outcomes::kindOf(run.result.code));
+        entry.failure = kind.isEmpty() ? QString::fromUtf8(outcomes::kindOf(outcomes::Code::Other))
+                                       : kind;
+        entry.message = message;
     }
-    if (const QStringList missed = record(entry, since); !missed.isEmpty() && code == kSuccess) {
-        outcome += words::text(words::kRecordMissed).arg(missed.join(words::text(words::kAnd)));
+    if (const QStringList missed = record(entry, run.since); !missed.isEmpty() && code == kSuccess) {
+        text += words::text(words::kRecordMissed).arg(missed.join(words::text(words::kAnd)));
         code = kDeviceFailure;
     }
-    return code;
 }
 
-bool Recorder::recordFailure(const DeviceId& device, const QString& failure, const QString& message,
-                             const QElapsedTimer& since) {
+bool Recorder::recordFailure(const DeviceId& device, outcomes::Code failure,
+                             const QString& message, const QElapsedTimer& since) {
     DeviceRecord entry;
     entry.port = device.port;
     entry.adapter = device.adapter;
     entry.outcome = QStringLiteral("failed");
-    entry.failure = failure;
+    entry.failure = QString::fromUtf8(outcomes::kindOf(failure));
     entry.message = message;
     return record(entry, since).isEmpty();
 }
@@ -233,7 +186,7 @@ int Recorder::finish(const QStringList& ports, int code) {
         if (reached)
             continue;
         const QString path = link::portPath(link::portArgument(port));
-        recordFailure({path, adapterOf(path, m_adapters)}, failure::kPortOpen,
+        recordFailure({path, adapterOf(path, m_adapters)}, outcomes::Code::PortOpen,
                       words::text(words::kPortNotOpened), none);
     }
     return code;

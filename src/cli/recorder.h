@@ -7,6 +7,7 @@
 
 #include "image/image.h"
 #include "link/device.h"
+#include "panel/device_commands.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -26,40 +27,23 @@ struct DeviceId {
     std::optional<link::PortInfo> adapter;
 };
 
-// The message of a failure that a device's work threw (a port failure, a transfer that the
-// device did not complete).
-QString failureMessage(const std::exception& error);
-
-// One device's work under way. Its image write goes through here, so that the image bytes
-// sent again after a wrong echo are counted and a write read back is recorded as verified.
-class DeviceRun {
-public:
-    // link::writeProven, keeping what it saw.
-    void writeImage(link::SerialLink& link, const image::Image& image, link::ReadBack readBack,
-                    const link::Progress& progress = {},
-                    const std::function<void()>& readBackStarts = {});
-    int resent() const { return m_report.resent; }
-    // The image was read back and found the same.
-    bool verified() const { return m_report.readBack; }
-    // link::setClock with the time `now` gives, keeping that time for the record. First the
-    // device's clock is read, and how far it was off is kept (when it showed a valid time).
-    bool setClock(link::SerialLink& link, const link::Clock& now);
-    QDateTime clockSet() const { return m_clockSet; }
-    std::optional<qint64> clockDrift() const { return m_clockDrift; }
-    // The kind of failure (failure_codes.h) of work that returns a failing code.
-    void fail(const QString& code) { m_failure = code; }
-    QString failure() const { return m_failure; }
-
-private:
-    link::WriteReport m_report;
-    QDateTime m_clockSet;
-    std::optional<qint64> m_clockDrift;
-    QString m_failure;
+// One device's programming as the recorder keeps it: the command layer's outcome, and what
+// the record adds (the backup's file, the time its clock was set to, how long it took).
+struct DeviceRun {
+    DeviceId device;
+    QElapsedTimer since; // when the device's work began
+    QString backup;      // the file of its backup; empty: none
+    QDateTime clockSet;  // invalid: not set
+    panel::device::Result result;
 };
 
-// The work on one open port (as PortWork), with the device's run to write through.
-using DeviceWork =
-    std::function<int(link::SerialLink& link, int index, QString& outcome, DeviceRun& run)>;
+// The message that a device's record keeps of its failure: the link's or the port's own, or
+// why its backup failed.
+QString messageOf(const panel::device::Result& result);
+
+// The work on one open port (as PortWork), for the device that the recorder names.
+using DeviceWork = std::function<int(link::SerialLink& link, int index, PortOutcome& outcome,
+                                     const DeviceId& device, const QElapsedTimer& since)>;
 
 // What --log, --records and --backup keep of every device that a command writes with one image:
 // what the device held before (a .cff file in the backup folder; a device whose backup fails is not
@@ -83,21 +67,25 @@ public:
     void finishRecords() { m_records.finish(); }
     bool keepsBackups() const { return !m_backupFolder.isEmpty(); }
 
-    // `work` for runOnPorts on `ports`, kept as run() keeps it; the adapters are those the
-    // system lists now.
+    // `work` for runOnPorts on `ports`, with each port's device as the records name it; the
+    // adapters are those the system lists now.
     PortWork around(const QStringList& ports, DeviceWork work);
 
-    // The work on one device: its backup first when asked, then `work`, then its log line,
-    // written before this returns. A failure that `work` throws is logged and thrown on.
-    // `since` is when the device's work began. `kept`, when given, gets the device's record
-    // (also when `work` throws); `backupProgress` counts the backup's bytes.
-    int run(link::SerialLink& link, const DeviceId& device, int index, QString& outcome,
-            const DeviceWork& work, const QElapsedTimer& since, DeviceRecord* kept = nullptr,
-            const link::Progress& backupProgress = {});
+    // Programs the device through the command layer as `steps` ask, its backup first when
+    // the recorder keeps backups (a device whose backup fails is not written); with `clock`,
+    // its clock is then set to the time that gives.
+    DeviceRun program(link::SerialLink& link, const DeviceId& device, const QElapsedTimer& since,
+                      panel::device::Steps steps, const link::Clock& clock = {});
 
-    // The log line of a device that failed before run() (its port did not open, it did not
-    // answer); false when the log could not take it (said on the console).
-    bool recordFailure(const DeviceId& device, const QString& failure, const QString& message,
+    // The device's log line and record, written before this returns: its outcome as the
+    // face rendered it, `code` its exit code and `text` the words of its line, which say so
+    // (and the code turns to a failure) when the record did not go everywhere. `message`
+    // is why it failed.
+    void keep(const DeviceRun& run, int& code, QString& text, const QString& message);
+
+    // The log line of a device that failed before it was programmed (it did not answer);
+    // false when the log could not take it (said on the console).
+    bool recordFailure(const DeviceId& device, outcomes::Code failure, const QString& message,
                        const QElapsedTimer& since);
 
     // After runOnPorts: a log line for each port whose work never began, since its port
@@ -108,10 +96,6 @@ private:
     // Appends the log line and keeps the record as asked; where it could not go (said on
     // the console), empty when it went everywhere.
     QStringList record(DeviceRecord record, const QElapsedTimer& since);
-    // The backup of the device; its file, or nothing after saying why on the console.
-    std::optional<QString> backUp(link::SerialLink& link, const DeviceId& device, QString& message,
-                                  QByteArray& held, const link::Progress& progress);
-
     Console& m_console;
     QString m_source;
     image::Image m_image;

@@ -1,13 +1,13 @@
 #include "station.h"
 
 #include "adapter.h"
-#include "failure_codes.h"
 #include "interrupt.h"
 #include "json_lines.h"
 #include "words_text.h"
 
 #include "file/native_path.h"
 #include "link/device.h"
+#include "panel/device_commands.h"
 #include "link/serial_link.h"
 
 #include <QDeadlineTimer>
@@ -45,17 +45,13 @@ void stopAtSecondSignal(link::SerialLink& link) {
 constexpr int kPlugInOpenMs = 2000;
 constexpr int kPlugInRetryPauseMs = 50;
 
-void openAfterPlugIn(link::SerialLink& link) {
+panel::device::Result openAfterPlugIn(link::SerialLink& link) {
     const QDeadlineTimer deadline(kPlugInOpenMs);
     for (;;) {
-        try {
-            link.open();
-            return;
-        } catch (const link::LinkError& error) {
-            if (error.kind() != link::LinkError::Kind::Open || deadline.hasExpired() ||
-                interrupt::stopFlag())
-                throw;
-        }
+        panel::device::Result opened = panel::device::open(link);
+        if (opened.code != outcomes::Code::PortOpen || deadline.hasExpired() ||
+            interrupt::stopFlag())
+            return opened;
         QThread::msleep(
             std::min<unsigned long>(kPlugInRetryPauseMs, ulong(deadline.remainingTime())));
     }
@@ -185,92 +181,77 @@ void Station::start(const QString& name, const Plug& plug) {
     running->thread->start();
 }
 
-// On the job's own thread: probe, then the recorder's backup, write, verification and
-// clock; a device that fails before the recorder took it is logged here.
+// On the job's own thread: open and probe, then the command layer's backup, write, verification
+// and clock as the recorder keeps them; a device that fails before it is programmed is logged
+// here.
 Station::Result Station::work(Job& job) {
     QElapsedTimer since;
     since.start();
     link::SerialLink link;
     link.setPortName(job.plug.node);
     stopAtSecondSignal(link);
-    Result result;
-    QString failure;
-    bool recorded = false;
-    const auto progressOf = [&](const QString& what) {
-        return [this, &job, what, done = 0]() mutable {
-            m_board.progress(job.name, what, ++done, int(image::kImageSize));
-        };
-    };
-    try {
-        openAfterPlugIn(link);
+    panel::device::Result failed = openAfterPlugIn(link);
+    if (failed.ok()) {
         m_board.show(job.name, words::text(words::kProbing));
-        const bool answered = link::probe(link);
+        failed = panel::device::probe(link);
         job.device.adapter = m_ports.adapterOf(job.plug.node);
-        if (!answered) {
-            failure = failure::kNoAnswer;
-            result.text = words::text(words::kDeviceDidNotAnswer);
-        } else {
-            recorded = true;
-            QString outcome;
-            DeviceRecord kept;
-            try {
-                const int code = m_recorder.run(
-                    link, job.device, 0, outcome,
-                    [&](link::SerialLink& device, int, QString& text, DeviceRun& run) {
-                        return program(device, job.name, text, run);
-                    },
-                    since, &kept, progressOf(words::text(words::kBackingUp)));
-                result = {code == kSuccess, outcome, kept.failure, kept.clockDrift};
-            } catch (const std::exception& error) {
-                result = {false, failureMessage(error), kept.failure, kept.clockDrift};
-            }
+        if (failed.ok()) {
+            const Result result = program(link, job, since);
+            link.close();
+            return result;
         }
-    } catch (const std::exception& error) {
-        failure = failure::codeOf(error);
-        result = {false, failureMessage(error), failure, {}};
     }
     link.close();
-    if (!recorded) {
-        if (!job.device.adapter)
-            job.device.adapter = m_ports.adapterOf(job.plug.node);
-        result.failure = failure;
-        m_recorder.recordFailure(job.device, failure, result.text, since);
-    }
-    return result;
+    if (!job.device.adapter)
+        job.device.adapter = m_ports.adapterOf(job.plug.node);
+    const QString message = failed.code == outcomes::Code::NoAnswer
+                                ? words::text(outcomes::lineOf(failed.code))
+                                : messageOf(failed);
+    m_recorder.recordFailure(job.device, failed.code, message, since);
+    return {false, message, QString::fromUtf8(outcomes::kindOf(failed.code)), {}};
 }
 
-// Writes the device, then reads it back and sets its clock as asked; `outcome` says how it
-// went.
-int Station::program(link::SerialLink& link, const QString& name, QString& outcome,
-                     DeviceRun& run) {
-    const auto counted = [this, &name](const QString& what) {
-        return [this, &name, what, done = 0]() mutable {
-            m_board.progress(name, what, ++done, int(image::kImageSize));
-        };
+// Programs the device: its backup as the recorder keeps them, the write, the reading back and
+// the clock as asked; the outcome in the words of its line, after its record is kept.
+Station::Result Station::program(link::SerialLink& link, Job& job, const QElapsedTimer& since) {
+    using panel::device::Stage;
+    // Each transfer's bytes count afresh: the backup, the write, then the reading back.
+    QString what;
+    int done = 0;
+    panel::device::Steps steps;
+    steps.readBack = m_options.verify ? link::ReadBack::Always : link::ReadBack::WhenUnsteady;
+    steps.stageStarts = [&](Stage stage) {
+        done = 0;
+        what = words::text(stage == Stage::Backup    ? words::kBackingUp
+                           : stage == Stage::Writing ? words::kWriting
+                                                     : words::kVerifying);
+        if (stage == Stage::Clock)
+            m_board.show(job.name, words::text(words::kSettingClock));
     };
-    // Each transfer's bytes count afresh: the write, then the reading back.
-    link::Progress current = counted(words::text(words::kWriting));
-    try {
-        run.writeImage(
-            link, m_image, m_options.verify ? link::ReadBack::Always : link::ReadBack::WhenUnsteady,
-            [&] { current(); }, [&] { current = counted(words::text(words::kVerifying)); });
-    } catch (const link::WriteNotProven& error) {
-        run.fail(failure::kNotProven);
-        outcome = link::messageOf(error);
-        return kDifferences;
+    steps.progress = [&] { m_board.progress(job.name, what, ++done, int(image::kImageSize)); };
+    const DeviceRun run = m_recorder.program(link, job.device, since, steps,
+                                             m_options.clock ? m_console.env().now : link::Clock());
+    const panel::device::Result& result = run.result;
+    int code = kSuccess;
+    QString text;
+    QString message;
+    if (result.ok()) {
+        text = result.verified ? words::text(words::kWrittenAndVerified)
+                               : words::text(words::kWritten);
+        if (m_options.clock)
+            text += words::text(words::kAndClockSet);
+    } else {
+        code = result.code == outcomes::Code::NotProven ? kDifferences : kDeviceFailure;
+        // The failures the line names in a few words; the rest in the link's own.
+        const QString line = QString::fromUtf8(outcomes::lineOf(result.code));
+        const bool ownWords = result.code == outcomes::Code::ClockNotSet ||
+                              result.code == outcomes::Code::Backup;
+        text = ownWords ? line : messageOf(result);
+        message = result.code == outcomes::Code::Backup ? messageOf(result) : text;
     }
-    outcome =
-        run.verified() ? words::text(words::kWrittenAndVerified) : words::text(words::kWritten);
-    if (m_options.clock) {
-        m_board.show(name, words::text(words::kSettingClock));
-        if (!run.setClock(link, m_console.env().now)) {
-            run.fail(failure::kClock);
-            outcome = words::text(words::kWrittenClockNotSet);
-            return kDeviceFailure;
-        }
-        outcome += words::text(words::kAndClockSet);
-    }
-    return kSuccess;
+    m_recorder.keep(run, code, text, message);
+    const char* kind = result.ok() ? "" : outcomes::kindOf(result.code);
+    return {code == kSuccess, text, QString::fromUtf8(kind), result.clockDrift};
 }
 
 void Station::finished(const QString& name) {

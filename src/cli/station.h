@@ -64,14 +64,14 @@ private:
     struct Result {
         bool ok = false;
         QString text;    // the outcome, or why it failed
-        QString failure; // the kind of failure (failure_codes.h)
+        QString failure; // the kind of failure (words/outcomes.h)
         std::optional<qint64> clockDrift;
     };
 
     void scan();
     void start(const QString& name, const Plug& plug);
     Result work(Job& job);
-    int program(link::SerialLink& link, const QString& name, QString& outcome, DeviceRun& run);
+    Result program(link::SerialLink& link, Job& job, const QElapsedTimer& since);
     void finished(const QString& name);
     void onSignal();
     void report(const Job& job, const Result& result);

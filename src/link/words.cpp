@@ -1,5 +1,7 @@
 #include "link/words.h"
 
+#include "words/operator_messages.h"
+
 #include <array>
 
 namespace programmer::link::words {
@@ -96,7 +98,7 @@ std::string portClosed(const std::string& path) {
     return "порт " + path + " закрыт";
 }
 
-const char* const kExchangeInterrupted = "обмен прерван";
+const char* const kExchangeInterrupted = programmer::words::kExchangeInterrupted;
 
 std::string lineTalks(int ms) {
     return "Устройство передаёт данные без запроса: линия не затихла за " + number(ms) +

@@ -1,6 +1,6 @@
 #include "panel/questions.h"
 
-#include "panel/texts.h"
+#include "words/operator_messages.h"
 
 #include "image/describe.h"
 #include "image/held_value.h"
@@ -11,19 +11,19 @@ std::optional<Question> heldValuesQuestion(const image::Settings& settings, Proc
     const std::vector<image::UnheldValue> unheld = image::unheldValues(settings);
     if (unheld.empty())
         return std::nullopt;
-    std::string text = held_values::kIntro;
+    std::string text = words::held_values::kIntro;
     for (const image::UnheldValue& value : unheld)
         text += "\n" + image::unheldLine(value);
     return Question{
-        held_values::kTitle,
+        words::held_values::kTitle,
         text,
-        {proceed == Proceed::Write ? held_values::kWriteAsIs : held_values::kSaveAsIs, kCancel}};
+        {proceed == Proceed::Write ? words::held_values::kWriteAsIs : words::held_values::kSaveAsIs, words::kCancel}};
 }
 
 Question saveChangesQuestion() {
-    return {kTitle,
-            save_changes::kQuestion,
-            {save_changes::kSave, save_changes::kDiscard, kCancel},
+    return {words::kTitle,
+            words::save_changes::kQuestion,
+            {words::save_changes::kSave, words::save_changes::kDiscard, words::kCancel},
             0,
             2,
             0,

@@ -8,7 +8,7 @@
 #include "panel/commands.h"
 #include "panel/form_changes.h"
 #include "panel/questions.h"
-#include "panel/texts.h"
+#include "words/operator_messages.h"
 
 #include <QTest>
 
@@ -56,8 +56,8 @@ private slots:
         QTest::addColumn<bool>("silent");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("answers") << false << panel::status::kConnected << "<none>";
-        QTest::newRow("silent") << true << panel::status::kNoAnswer << panel::status::kNoAnswerTip;
+        QTest::newRow("answers") << false << words::status::kConnected << "<none>";
+        QTest::newRow("silent") << true << words::status::kNoAnswer << words::status::kNoAnswerTip;
     }
     void connectSaysWhetherTheDeviceAnswered() {
         QFETCH(bool, silent);
@@ -77,7 +77,7 @@ private slots:
 
         const panel::Outcome closed = panel::disconnect(*link);
         QCOMPARE(closed.connected, std::optional<bool>(false));
-        QCOMPARE(text(closed.status), panel::status::kDisconnected);
+        QCOMPARE(text(closed.status), words::status::kDisconnected);
         QVERIFY(!link->isOpen());
     }
 
@@ -106,7 +106,7 @@ private slots:
         // Sunday 23:59:58 in C's and JavaScript's count is the device's weekday 6.
         const panel::Outcome outcome =
             panel::setClock(*bench.link, [] { return link::clockReadingOf(0, 23, 59, 58); });
-        QCOMPARE(text(outcome.status), panel::status::kClockSet);
+        QCOMPARE(text(outcome.status), words::status::kClockSet);
         QCOMPARE(QByteArray::fromStdString(bench.line.written()).right(5),
                  QByteArray("T\x06\x17\x3b\x3a", 5));
         QCOMPARE(link::clockReadingOf(1, 0, 0, 0).weekday, 0); // Monday

@@ -11,7 +11,7 @@
 #include "panel/commands.h"
 #include "panel/form_changes.h"
 #include "panel/questions.h"
-#include "panel/texts.h"
+#include "words/operator_messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,19 +223,19 @@ const char* form_unheld_json() {
 const char* form_texts_json() {
     std::string out = "{";
     const std::pair<const char*, const char*> texts[] = {
-        {"title", panel::kTitle},
-        {"ok", panel::kDoneTitle},
-        {"done", panel::kDone},
-        {"doneTitle", panel::kDoneTitle},
-        {"connectFailed", panel::status::kConnectFailed},
-        {"portUnavailable", panel::status::kPortUnavailable},
-        {"noSecureContext", panel::kNoSecureContext},
-        {"noWebSerial", panel::kNoWebSerial},
-        {"configFiles", panel::kConfigFiles},
-        {"portBusy", panel::web_port::kBusy},
-        {"portAlreadyOpen", panel::web_port::kAlreadyOpen},
-        {"portClosed", panel::web_port::kClosed},
-        {"portUnnamed", panel::web_port::kUnnamed}};
+        {"title", words::kTitle},
+        {"ok", words::kDoneTitle},
+        {"done", words::kDone},
+        {"doneTitle", words::kDoneTitle},
+        {"connectFailed", words::status::kConnectFailed},
+        {"portUnavailable", words::status::kPortUnavailable},
+        {"noSecureContext", words::kNoSecureContext},
+        {"noWebSerial", words::kNoWebSerial},
+        {"configFiles", words::kConfigFiles},
+        {"portBusy", words::web_port::kBusy},
+        {"portAlreadyOpen", words::web_port::kAlreadyOpen},
+        {"portClosed", words::web_port::kClosed},
+        {"portUnnamed", words::web_port::kUnnamed}};
     for (const auto& [key, text] : texts) {
         appendMember(out, key, text);
         out += ',';

@@ -1,7 +1,7 @@
 #include "web_serial_port.h"
 
 #include "link/link.h"
-#include "panel/texts.h"
+#include "words/operator_messages.h"
 
 #include <emscripten/emscripten.h>
 
@@ -139,7 +139,7 @@ bool WebSerialPort::isOpen() const {
 
 // The browser hands received bytes over as the adapter delivers them; there is nothing to ask.
 std::string WebSerialPort::requestLowLatency() {
-    return programmer::panel::web_port::kNoLowLatency;
+    return programmer::words::web_port::kNoLowLatency;
 }
 
 bool WebSerialPort::waitForInput(int ms) {
