@@ -6,6 +6,7 @@
 
 #include "image/settings_json.h"
 #include "panel/commands.h"
+#include "panel/device_commands.h"
 #include "panel/form_changes.h"
 #include "panel/questions.h"
 #include "words/operator_messages.h"
@@ -152,6 +153,144 @@ private slots:
         outcome = panel::write(*shifted.link, image, {}, {});
         QVERIFY(!outcome.done);
         QVERIFY2(text(outcome.error).contains("перезапустите"), qPrintable(text(outcome.error)));
+    }
+
+    // Every command of the layer over a device that answers in each way it can: the outcome's
+    // code, its kind as records keep it, and the data it carries. Nothing throws.
+    void theCommandLayerGivesEveryAnswerItsCode() {
+        using panel::device::Code;
+        namespace device = panel::device;
+        const image::Image image = imageOf(patternMemory());
+        struct Case {
+            const char* name;
+            std::function<void(emulator::Options&)> device;
+            std::function<device::Result(link::Link&)> command;
+            Code code;
+            const char* kind;
+        };
+        const auto none = [](emulator::Options&) {};
+        const auto probe = [](link::Link& l) { return device::probe(l); };
+        const auto query = [](link::Link& l) { return device::queryClock(l); };
+        const auto set = [](link::Link& l) {
+            return device::setClock(l, [] { return link::ClockReading{2, 10, 0, 0}; });
+        };
+        const auto read = [](link::Link& l) { return device::read(l); };
+        const auto write = [&](link::Link& l) {
+            return device::write(l, image, link::ReadBack::Always);
+        };
+        const auto verify = [&](link::Link& l) { return device::verify(l, image); };
+        const Case cases[] = {
+            {"probe answered", none, probe, Code::Done, ""},
+            {"probe silent", [](auto& o) { o.silent = true; }, probe, Code::NoAnswer, "no-answer"},
+            {"clock", none, query, Code::Done, ""},
+            {"clock impossible", [](auto& o) { o.clock = {9, 25, 61, 0}; }, query,
+             Code::ClockInvalid, "clock"},
+            {"clock short", [](auto& o) { o.shortClock = true; }, query, Code::NoClock, "clock"},
+            {"clock set", none, set, Code::Done, ""},
+            {"clock set unconfirmed", [](auto& o) { o.wrongClockAnswer = true; }, set,
+             Code::ClockNotSet, "clock"},
+            {"read", none, read, Code::Done, ""},
+            {"read cut short", [](auto& o) { o.readCount = 100; }, read, Code::Transfer,
+             "transfer"},
+            {"write proven", none, write, Code::Done, ""},
+            {"write stuck byte", [](auto& o) { o.stuck = {{7, 0xEE}}; }, write, Code::NotProven,
+             "not-proven"},
+            {"write to a flooding line", [](auto& o) { o.flood = true; }, write, Code::Transfer,
+             "transfer"},
+            {"verify other bytes", none, verify, Code::Differs, "not-proven"},
+        };
+        for (const Case& row : cases) {
+            emulator::Options options;
+            row.device(options);
+            Bench bench(options, row.code == Code::Differs ? emulator::Memory{} : patternMemory());
+            const device::Result result = row.command(*bench.link);
+            QVERIFY2(result.code == row.code, row.name);
+            QCOMPARE(QString(outcomes::kindOf(result.code)), QString(row.kind));
+            // A failure that ended the exchange says why in the link's words; others need none.
+            QVERIFY2(outcomes::endsExchange(result.code) == !result.message.empty() ||
+                         result.code == Code::NotProven,
+                     row.name);
+        }
+        // The data each outcome carries.
+        Bench stuck([] {
+            emulator::Options o;
+            o.stuck = {{7, 0xEE}};
+            return o;
+        }());
+        const device::Result unproven = device::write(*stuck.link, image, link::ReadBack::Always);
+        QVERIFY(unproven.image && (*unproven.image)[7] == 0xEE && !unproven.verified);
+        QVERIFY2(QString::fromStdString(unproven.message).contains("7"),
+                 unproven.message.c_str());
+        emulator::Options impossible;
+        impossible.clock = {9, 25, 61, 0};
+        Bench wrongClock(impossible);
+        const device::Result clock = device::queryClock(*wrongClock.link);
+        QVERIFY(clock.clock && clock.clock->hour == 25);
+
+        // A command on a port that is not open fails as the port's failure, thrown by nothing.
+        ScriptedLine line(emulator::Options{}, {});
+        const std::unique_ptr<link::Link> closed = line.makeLink();
+        QVERIFY(outcomes::endsExchange(device::read(*closed).code));
+    }
+
+    // One device's programming: its backup first (a backup not read or not kept leaves the
+    // device unwritten), the write read back, the clock set after its drift was measured.
+    void programmingKeepsTheBackupWriteAndClockInStep() {
+        namespace device = panel::device;
+        using device::Code;
+        const image::Image image = imageOf(patternMemory());
+        std::vector<device::Stage> stages;
+        int bytes = 0;
+        device::Steps steps;
+        steps.readBack = link::ReadBack::Always;
+        steps.stageStarts = [&](device::Stage stage) { stages.push_back(stage); };
+        steps.progress = [&] { ++bytes; };
+        image::Image kept{};
+        steps.keepBackup = [&](const image::Image& held) {
+            kept = held;
+            return std::string();
+        };
+        // The device's clock is 90 s ahead of the time sent.
+        steps.clock = [] { return link::ClockReading{2, 10, 0, 0}; };
+        emulator::Options ahead;
+        ahead.clock = {2, 10, 1, 30};
+        emulator::Memory before{};
+        before.fill(0x42);
+        Bench bench(ahead, before);
+        device::Result result = device::program(*bench.link, image, steps);
+        QVERIFY(result.ok());
+        QVERIFY(result.verified);
+        QCOMPARE(result.clockDrift, std::optional<int>(90));
+        QVERIFY(result.held && *result.held == imageOf(before) && kept == imageOf(before));
+        QVERIFY(imageOf(bench.line.memory()) == image);
+        QCOMPARE(stages, (std::vector<device::Stage>{device::Stage::Backup, device::Stage::Writing,
+                                                      device::Stage::ReadingBack,
+                                                      device::Stage::Clock}));
+        QCOMPARE(bytes, 3 * int(image::kImageSize));
+
+        // A backup that could not be kept: not written, its reason and what it held kept.
+        steps.keepBackup = [](const image::Image&) { return std::string("диск полон"); };
+        Bench full(emulator::Options{}, before);
+        result = device::program(*full.link, image, steps);
+        QVERIFY(result.code == Code::Backup && result.message == "диск полон" && result.held);
+        QVERIFY(imageOf(full.line.memory()) == imageOf(before));
+
+        // A backup not read: not written, nothing held.
+        steps.keepBackup = [](const image::Image&) { return std::string(); };
+        emulator::Options cut;
+        cut.readCount = 10;
+        Bench unread(cut, before);
+        result = device::program(*unread.link, image, steps);
+        QVERIFY(result.code == Code::Backup && !result.held && !result.message.empty());
+        QCOMPARE(unread.line.written().find('W'), std::string::npos);
+
+        // Written and proven, but the clock not confirmed: its own code, the write's facts kept.
+        steps.keepBackup = {};
+        emulator::Options unconfirmed;
+        unconfirmed.wrongClockAnswer = true;
+        Bench clockless(unconfirmed);
+        result = device::program(*clockless.link, image, steps);
+        QVERIFY(result.code == Code::ClockNotSet && result.verified);
     }
 
     void heldValuesAreAskedAboutBeforeAWriteOrASave() {
