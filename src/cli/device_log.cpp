@@ -1,6 +1,6 @@
 #include "device_log.h"
 
-#include "adapter.h"
+#include "record_json.h"
 
 #include "file/file_access.h"
 #include "file/native_path.h"
@@ -11,48 +11,8 @@
 #include <QFileInfo>
 
 namespace programmer::cli {
-namespace {
-
-Json adapterJson(const std::optional<link::PortInfo>& adapter) {
-    const link::PortInfo none;
-    const link::PortInfo& port = adapter ? *adapter : none;
-    return {{"description", jsonTextOrNull(port.description)},
-            {"manufacturer", jsonTextOrNull(port.manufacturer)},
-            {"serialNumber", jsonTextOrNull(port.serialNumber)},
-            {"vendorId", usbIdValue(port.vendorId)},
-            {"productId", usbIdValue(port.productId)}};
-}
-
-} // namespace
-
-QString logTime(const QDateTime& time) {
-    const QDateTime withOffset = time.toOffsetFromUtc(time.offsetFromUtc());
-    QString text = withOffset.toString(Qt::ISODateWithMs);
-    // Qt writes a zero offset as "Z"; the log always gives the offset in numbers.
-    if (text.endsWith(QLatin1Char('Z'))) {
-        text.chop(1);
-        text += QStringLiteral("+00:00");
-    }
-    return text;
-}
-
 QByteArray recordLine(const DeviceRecord& record) {
-    return jsonLine({{"time", jsonText(logTime(record.time))},
-                     {"port", jsonText(record.port)},
-                     {"adapter", adapterJson(record.adapter)},
-                     {"source", jsonText(record.source)},
-                     {"sha256", jsonText(record.sha256)},
-                     {"outcome", jsonText(record.outcome)},
-                     {"message", jsonTextOrNull(record.message)},
-                     {"resent", record.resent},
-                     {"ms", record.ms},
-                     {"backup", jsonTextOrNull(record.backup)},
-                     {"version", jsonText(record.version)},
-                     {"host", jsonText(record.host)},
-                     {"failure", jsonTextOrNull(record.failure)},
-                     {"operator", jsonTextOrNull(record.operatorName)},
-                     {"batch", jsonTextOrNull(record.batch)},
-                     {"clockDrift", record.clockDrift ? Json(*record.clockDrift) : Json()}});
+    return jsonLine(recordJson(recordOf(record), record.adapter));
 }
 
 QString DeviceLog::open(const QString& path) {

@@ -14,6 +14,7 @@ namespace programmer::cli {
 
 // What one device received: one line of the log.
 struct DeviceRecord {
+    QString id;     // the record's own, the same in the log and the database
     QDateTime time; // when the device's work ended
     QString port;   // the port as the command was given it
     std::optional<link::PortInfo> adapter;
@@ -35,14 +36,9 @@ struct DeviceRecord {
     QDateTime clockSet;  // the time its clock was set to; invalid: not set
 };
 
-// The record as one JSON object on one line, ending with "\n", its keys always in the same
-// order: time, port, adapter (description, manufacturer, serialNumber, vendorId,
-// productId), source, sha256, outcome, message, resent, ms, backup, version, host, failure,
-// operator, batch, clockDrift. What is not known is null.
+// The record as one JSON object on one line, ending with "\n", in the layout of every record
+// (record_json.h): the log's lines and `records --json` read alike.
 QByteArray recordLine(const DeviceRecord& record);
-
-// The time as the log writes it: ISO 8601 with milliseconds and the zone's offset.
-QString logTime(const QDateTime& time);
 
 // An append-only log of JSON lines that several threads and processes may share: each
 // line goes out whole in one write to a file opened for appending, and is on the disk

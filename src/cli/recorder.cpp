@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QUuid>
 
 #include <algorithm>
 #include <optional>
@@ -153,6 +154,7 @@ bool Recorder::recordFailure(const DeviceId& device, outcomes::Code failure,
 QStringList Recorder::record(DeviceRecord entry, const QElapsedTimer& since) {
     if (!m_log.isOpen() && !m_records.isOpen())
         return {};
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     entry.time = m_console.env().now();
     entry.source = m_source;
     entry.sha256 = m_sha256;

@@ -2,6 +2,7 @@
 
 #include "environment.h"
 #include "json_lines.h"
+#include "record_json.h"
 #include "words_text.h"
 
 #include <QRegularExpression>
@@ -16,11 +17,6 @@ constexpr int kShortSha = 12;
 
 QString localTime(const QDateTime& time) {
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                          : QString();
-}
-
-QString utcTime(const QDateTime& time) {
-    return time.isValid() ? time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
                           : QString();
 }
 
@@ -72,33 +68,11 @@ QString csvCell(QString cell, QChar separator) {
     return QLatin1Char('"') + cell + QLatin1Char('"');
 }
 
-// The fields that the JSON lines and the CSV give, in their order.
-Json fieldsOf(const records::Record& record) {
-    return {{"id", jsonText(record.id)},
-            {"time", jsonText(utcTime(record.time))},
-            {"station", jsonText(record.host)},
-            {"process", record.process},
-            {"adapter", jsonTextOrNull(record.adapter)},
-            {"port", jsonText(record.port)},
-            {"source", jsonText(record.source)},
-            {"sha256", jsonText(record.sha256)},
-            {"outcome", jsonText(record.outcome)},
-            {"message", jsonTextOrNull(record.message)},
-            {"resent", record.resent},
-            {"ms", record.ms},
-            {"clockSet", jsonTextOrNull(utcTime(record.clockSet))},
-            {"backup", jsonTextOrNull(record.backup)},
-            {"previousSha256", jsonTextOrNull(record.previousSha256)},
-            {"version", jsonTextOrNull(record.version)},
-            // Added in 2.0: after the earlier fields, so a CSV's columns keep their places.
-            {"failure", jsonTextOrNull(record.failure)},
-            {"operator", jsonTextOrNull(record.operatorName)},
-            {"batch", jsonTextOrNull(record.batch)},
-            {"clockDrift", record.clockDrift ? Json(*record.clockDrift) : Json()}};
-}
-
 // A field as a CSV cell shows it: a text as it is, a number in digits, null empty.
 QString cellText(const Json& value) {
+    // The adapter by its link's name, the one fact of it that the database keeps.
+    if (value.is_object())
+        return cellText(value.value("link", Json()));
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
     return value.is_null() ? QString() : QString::fromStdString(value.dump());
@@ -127,20 +101,20 @@ QByteArray recordsTable(const QList<records::Record>& records) {
 QByteArray recordsJsonLines(const QList<records::Record>& records) {
     QByteArray text;
     for (const records::Record& record : records)
-        text += jsonLine(fieldsOf(record));
+        text += jsonLine(recordJson(record));
     return text;
 }
 
 QByteArray recordsCsv(const QList<records::Record>& records, CsvFor form) {
     const QChar separator = form == CsvFor::Excel ? QLatin1Char(';') : QLatin1Char(',');
     QStringList head;
-    const Json names = fieldsOf({});
+    const Json names = recordJson({});
     for (const auto& field : names.items())
         head << QString::fromStdString(field.key());
     QString text = head.join(separator) + QStringLiteral("\r\n");
     for (const records::Record& record : records) {
         QStringList cells;
-        const Json fields = fieldsOf(record);
+        const Json fields = recordJson(record);
         for (const auto& field : fields.items())
             cells << csvCell(cellText(field.value()), separator);
         text += cells.join(separator) + QStringLiteral("\r\n");

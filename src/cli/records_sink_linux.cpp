@@ -1,6 +1,6 @@
 #include "records_sink.h"
 
-#include "adapter.h"
+#include "record_json.h"
 #include "words_text.h"
 
 #include "records/delivery.h"
@@ -9,9 +9,7 @@
 #include "records/records_error.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QUuid>
 
 #include <optional>
 
@@ -32,37 +30,6 @@ QString spoolPath(const QString& logPath) {
     const QString folder = state + QStringLiteral("/programmer-cli");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/records.spool");
-}
-
-QString sha256Of(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-records::Record recordOf(const DeviceRecord& entry) {
-    records::Record record;
-    record.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    record.time = entry.time.toUTC();
-    record.host = entry.host;
-    record.process = QCoreApplication::applicationPid();
-    record.adapter = adapterLinkName(entry.port);
-    record.port = entry.port;
-    record.source = entry.source;
-    record.sha256 = entry.sha256;
-    record.outcome = entry.outcome;
-    record.failure = entry.failure;
-    record.message = entry.message;
-    record.operatorName = entry.operatorName;
-    record.batch = entry.batch;
-    record.clockDrift = entry.clockDrift;
-    record.resent = entry.resent;
-    record.ms = entry.ms;
-    record.clockSet = entry.clockSet;
-    record.backup = entry.backup;
-    record.previousImage = entry.previous;
-    if (!entry.previous.isEmpty())
-        record.previousSha256 = sha256Of(entry.previous);
-    record.version = entry.version;
-    return record;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "adapter.h"
 #include "backup.h"
 #include "device_log.h"
+#include "record_json.h"
 #include "folder_watch.h"
 #include "station.h"
 
@@ -30,9 +31,10 @@ using namespace programmer::cli;
 
 namespace {
 
-const QStringList kKeys{"time",    "port",     "adapter", "source",    "sha256",  "outcome",
-                        "message", "resent",   "ms",      "backup",    "version", "host",
-                        "failure", "operator", "batch",   "clockDrift"};
+const QStringList kKeys{"id",       "time",    "station",        "process", "adapter",
+                        "port",     "source",  "sha256",         "outcome", "message",
+                        "resent",   "ms",      "clockSet",       "backup",  "previousSha256",
+                        "version",  "failure", "operator",       "batch",   "clockDrift"};
 
 DeviceRecord sampleRecord() {
     DeviceRecord record;
@@ -130,8 +132,8 @@ void TestDeviceLog::lineHasEveryKeyInOrder() {
     QCOMPARE(object["resent"].toInt(), 2);
     QCOMPARE(object["ms"].toInt(), 812);
     const QJsonObject adapter = object["adapter"].toObject();
-    QCOMPARE(keysInOrder(QJsonDocument(adapter).toJson(QJsonDocument::Compact)).size(), 5);
-    QVERIFY(line.contains(R"("adapter":{"description":"FT232R USB UART","manufacturer":"FTDI",)"
+    QCOMPARE(keysInOrder(QJsonDocument(adapter).toJson(QJsonDocument::Compact)).size(), 6);
+    QVERIFY(line.contains(R"("description":"FT232R USB UART","manufacturer":"FTDI",)"
                           R"("serialNumber":"A50285BI","vendorId":"0403","productId":"6001"})"));
 }
 
@@ -143,7 +145,7 @@ void TestDeviceLog::unknownFieldsAreNull() {
     record.message.clear();
     record.outcome = QStringLiteral("written");
     const QByteArray line = recordLine(record);
-    QVERIFY2(line.contains(R"("adapter":{"description":null,"manufacturer":null,)"
+    QVERIFY2(line.contains(R"("adapter":{"link":null,"description":null,"manufacturer":null,)"
                            R"("serialNumber":null,"vendorId":null,"productId":null})"),
              line.constData());
     QVERIFY(line.contains(R"("message":null)"));
@@ -166,7 +168,7 @@ void TestDeviceLog::timeCarriesItsZone_data() {
 void TestDeviceLog::timeCarriesItsZone() {
     QFETCH(QDateTime, time);
     QFETCH(QString, text);
-    QCOMPARE(logTime(time), text);
+    QCOMPARE(recordTime(time), text);
 }
 
 // Threads appending long lines at once: every line comes out whole, none lost.
@@ -209,7 +211,7 @@ void TestDeviceLog::appendKeepsWhatWasThere() {
     QCOMPARE(log.open(path("log.jsonl")), QString());
     QCOMPARE(log.append(recordLine(sampleRecord())), QString());
     const QByteArray text = readFile(path("log.jsonl"));
-    QVERIFY(text.startsWith("{\"earlier\":true}\n{\"time\":"));
+    QVERIFY(text.startsWith("{\"earlier\":true}\n{\"id\":"));
 }
 
 // A size limit hit in the middle of a line and then at its start: each failure says why in

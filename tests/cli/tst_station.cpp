@@ -386,6 +386,26 @@ void TestStation::operatorBatchAndClockDriftInEveryRecord() {
                  listed({"--batch", "З-2026-17"}).value(1)["clockDrift"].isNull(),
              1);
 
+    // A device's log line and its record read alike: one id, the same keys in the same order,
+    // the same facts (times as moments; the log adds what the system told of the adapter).
+    for (const QJsonObject& record : batch) {
+        const auto same = std::find_if(log.begin(), log.end(), [&](const QJsonObject& line) {
+            return line["id"] == record["id"];
+        });
+        QVERIFY2(same != log.end(), qPrintable(record["id"].toString()));
+        QCOMPARE(same->keys(), record.keys());
+        for (const QString& key : record.keys()) {
+            if (key == "time" || key == "clockSet")
+                QCOMPARE(QDateTime::fromString((*same)[key].toString(), Qt::ISODateWithMs),
+                         QDateTime::fromString(record[key].toString(), Qt::ISODateWithMs));
+            else if (key == "adapter")
+                QCOMPARE((*same)[key]["link"], record[key]["link"]);
+            else
+                QVERIFY2((*same)[key] == record[key], qPrintable(key));
+        }
+        QVERIFY(!record["time"].toString().endsWith('Z'));
+    }
+
     // The batch as a chart, drawn by the tool as a process (it needs its fonts there).
     QProcess chart;
     chart.start(PROGRAMMER_CLI_PATH,

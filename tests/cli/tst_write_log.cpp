@@ -147,7 +147,7 @@ void TestWriteLog::logRecordsTheOutcome() {
     QVERIFY(line["backup"].isNull());
     QVERIFY(line["adapter"].isObject()); // a pseudo-terminal: every field null
     QCOMPARE(line["version"].toString(), QStringLiteral(PROGRAMMER_VERSION));
-    QVERIFY(!line["host"].toString().isEmpty());
+    QVERIFY(!line["station"].toString().isEmpty());
     QVERIFY(QDateTime::fromString(line["time"].toString(), Qt::ISODateWithMs).isValid());
     if (message.isEmpty())
         QVERIFY(line["message"].isNull());

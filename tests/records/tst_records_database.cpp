@@ -183,7 +183,7 @@ void TestRecordsDatabase::bothDatabasesKeepTheSameRecords() {
         for (const QJsonObject& record : found)
             kept << lasting(record);
         std::sort(kept.begin(), kept.end(), [](const QJsonObject& a, const QJsonObject& b) {
-            return a["adapter"].toString() < b["adapter"].toString();
+            return a["adapter"]["link"].toString() < b["adapter"]["link"].toString();
         });
         listed[target] = kept;
         const Run summary = runCli({"records", target, "--summary", "--adapter", "same-*"});
@@ -237,7 +237,7 @@ void TestRecordsDatabase::twoStationsWriteToOneServer() {
     std::set<qint64> processes;
     for (const QJsonObject& record : found) {
         ids.insert(record["id"].toString());
-        adapters.insert(record["adapter"].toString());
+        adapters.insert(record["adapter"]["link"].toString());
         processes.insert(record["process"].toInteger());
         QCOMPARE(record["outcome"].toString(), QStringLiteral("verified"));
     }
@@ -441,7 +441,7 @@ void TestRecordsDatabase::schemaOnTheServer() {
     const Run run = runCli({"records", target, "--json"});
     QCOMPARE(run.code, code);
     if (code == 0)
-        QCOMPARE(jsonLines(run.out).value(0)["adapter"].toString(), QStringLiteral("old-1"));
+        QCOMPARE(jsonLines(run.out).value(0)["adapter"].toObject()["link"].toString(), QStringLiteral("old-1"));
     else
         QVERIFY2(run.err.contains("новее этой программы"), run.err.constData());
     records::Connection check(records::parseTarget(target));

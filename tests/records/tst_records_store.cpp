@@ -247,7 +247,7 @@ void TestRecordsStore::formsOfTheList() {
     QVERIFY(excel.out.startsWith("\xEF\xBB\xBFid;time;station;process;adapter;port;"));
     const QList<QByteArray> sheet = excel.out.mid(3).split('\n');
     QCOMPARE(sheet.size(), 3);
-    QVERIFY2(sheet[1].startsWith("e1;2026-03-06T09:00:00.000Z;line-1;4242;usb-FTDI_A1-if00;"),
+    QVERIFY2(sheet[1].startsWith("e1;2026-03-06T09:00:00.000+00:00;line-1;4242;usb-FTDI_A1-if00;"),
              sheet[1].constData());
     QVERIFY2(sheet[1].contains(";failed;\"обрыв; \"\"повтор\"\"\";0;"), sheet[1].constData());
     QVERIFY(sheet[1].endsWith('\r'));
