@@ -204,24 +204,24 @@ int clockSetCommand(Invocation& call) {
         const QDateTime given = moment->toLocalTime();
         now = [given] { return given; };
     }
-    return runOnPorts(call.console, {port}, call.session(),
-                      [&](link::SerialLink& link, int, PortOutcome& outcome) -> int {
-                          QDateTime sent;
-                          const panel::device::Result set = panel::device::setClock(
-                              link, [&] { return link::clockReadingOf(sent = now()); });
-                          int code = kSuccess;
-                          if (endedBy(call.console, link, set, outcome, code))
-                              return code;
-                          if (!set.ok()) {
-                              call.console.error(
-                                  words::text(words::kClockNotConfirmed).arg(link.portPath()));
-                              return kDeviceFailure;
-                          }
-                          outcome.text = words::text(words::kClockSet)
-                                             .arg(QString::fromStdString(link::formatClockText(
-                                                 link::clockReadingOf(sent))));
-                          return kSuccess;
-                      });
+    return runOnPorts(
+        call.console, {port}, call.session(),
+        [&](link::SerialLink& link, int, PortOutcome& outcome) -> int {
+            QDateTime sent;
+            const panel::device::Result set =
+                panel::device::setClock(link, [&] { return link::clockReadingOf(sent = now()); });
+            int code = kSuccess;
+            if (endedBy(call.console, link, set, outcome, code))
+                return code;
+            if (!set.ok()) {
+                call.console.error(words::text(words::kClockNotConfirmed).arg(link.portPath()));
+                return kDeviceFailure;
+            }
+            outcome.text =
+                words::text(words::kClockSet)
+                    .arg(QString::fromStdString(link::formatClockText(link::clockReadingOf(sent))));
+            return kSuccess;
+        });
 }
 
 int readCommand(Invocation& call) {
@@ -280,48 +280,50 @@ int writeCommand(Invocation& call) {
     ProgressBars bars(call.console, ports, !call.isSet(QStringLiteral("quiet")));
     const int code = runOnPorts(
         call.console, ports, deviceSession(call),
-        recorder.around(ports, [&](link::SerialLink& link, int index, PortOutcome& outcome,
-                                   const DeviceId& device, const QElapsedTimer& since) -> int {
-            // The bar counts the write, then the reading back; the backup has none.
-            bool counting = false;
-            panel::device::Steps steps;
-            steps.readBack = readBack;
-            steps.stageStarts = [&](panel::device::Stage stage) {
-                counting = stage != panel::device::Stage::Backup;
-                if (stage == panel::device::Stage::Writing)
-                    bars.start(index, words::text(words::kWriting), kImageBytes);
-                else if (stage == panel::device::Stage::ReadingBack)
-                    bars.start(index, words::text(words::kVerifying), kImageBytes);
-            };
-            steps.progress = [&] {
-                if (counting)
-                    bars.step(index);
-            };
-            const DeviceRun run = recorder.program(link, device, since, steps);
-            const panel::device::Result& result = run.result;
-            int code = kSuccess;
-            QString message = messageOf(result);
-            if (result.ok()) {
-                outcome.text = result.verified ? words::text(words::kWrittenAndVerified)
-                                               : words::text(words::kWritten);
-            } else if (result.code == outcomes::Code::NotProven) {
-                call.console.error(QStringLiteral("%1: %2").arg(link.portPath(), message));
-                // Asked for, the comparison is the answer (differences: 1); otherwise the
-                // write failed to take.
-                code = compareDevice(call.console, ports[index], image, *result.image,
-                                     outcome.text, json);
-                if (readBack != link::ReadBack::Always) {
-                    outcome.text = message;
+        recorder.around(
+            ports,
+            [&](link::SerialLink& link, int index, PortOutcome& outcome, const DeviceId& device,
+                const QElapsedTimer& since) -> int {
+                // The bar counts the write, then the reading back; the backup has none.
+                bool counting = false;
+                panel::device::Steps steps;
+                steps.readBack = readBack;
+                steps.stageStarts = [&](panel::device::Stage stage) {
+                    counting = stage != panel::device::Stage::Backup;
+                    if (stage == panel::device::Stage::Writing)
+                        bars.start(index, words::text(words::kWriting), kImageBytes);
+                    else if (stage == panel::device::Stage::ReadingBack)
+                        bars.start(index, words::text(words::kVerifying), kImageBytes);
+                };
+                steps.progress = [&] {
+                    if (counting)
+                        bars.step(index);
+                };
+                const DeviceRun run = recorder.program(link, device, since, steps);
+                const panel::device::Result& result = run.result;
+                int code = kSuccess;
+                QString message = messageOf(result);
+                if (result.ok()) {
+                    outcome.text = result.verified ? words::text(words::kWrittenAndVerified)
+                                                   : words::text(words::kWritten);
+                } else if (result.code == outcomes::Code::NotProven) {
+                    call.console.error(QStringLiteral("%1: %2").arg(link.portPath(), message));
+                    // Asked for, the comparison is the answer (differences: 1); otherwise the
+                    // write failed to take.
+                    code = compareDevice(call.console, ports[index], image, *result.image,
+                                         outcome.text, json);
+                    if (readBack != link::ReadBack::Always) {
+                        outcome.text = message;
+                        code = kDeviceFailure;
+                    }
+                    message = outcome.text;
+                } else if (!endedBy(call.console, link, result, outcome, code)) {
+                    outcome.text = words::text(outcomes::lineOf(result.code));
                     code = kDeviceFailure;
                 }
-                message = outcome.text;
-            } else if (!endedBy(call.console, link, result, outcome, code)) {
-                outcome.text = words::text(outcomes::lineOf(result.code));
-                code = kDeviceFailure;
-            }
-            recorder.keep(run, code, outcome.text, message);
-            return code;
-        }));
+                recorder.keep(run, code, outcome.text, message);
+                return code;
+            }));
     recorder.finish(ports, code);
     recorder.finishRecords();
     return code;
@@ -339,8 +341,8 @@ int verifyCommand(Invocation& call) {
     return runOnPorts(call.console, {port}, deviceSession(call),
                       [&](link::SerialLink& link, int index, PortOutcome& outcome) -> int {
                           bars.start(index, words::text(words::kReading), kImageBytes);
-                          const panel::device::Result verified = panel::device::verify(
-                              link, *source.image, [&] { bars.step(index); });
+                          const panel::device::Result verified =
+                              panel::device::verify(link, *source.image, [&] { bars.step(index); });
                           int code = kSuccess;
                           if (endedBy(call.console, link, verified, outcome, code))
                               return code;

@@ -117,9 +117,9 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
         results[0] = runOne(console, ports[0], 0, named, options, work);
         const PortResult& result = results[0];
         if (options.json)
-            console.outBytes(portResultJson(ports[0], result.code,
-                                            result.outcome.stopped ? QString() : result.outcome.text,
-                                            result.messages));
+            console.outBytes(portResultJson(
+                ports[0], result.code, result.outcome.stopped ? QString() : result.outcome.text,
+                result.messages));
         else if (!options.quiet && !result.outcome.stopped && !result.outcome.text.isEmpty())
             console.out(QStringLiteral("%1: %2").arg(ports[0], result.outcome.text),
                         toneOf(result));
@@ -140,9 +140,9 @@ int runOnPorts(Console& console, const QStringList& ports, const SessionOptions&
         const PortResult& result = results[std::size_t(i)];
         // --quiet leaves nothing but the errors, which runOne has told.
         if (options.json)
-            console.outBytes(portResultJson(ports[i], result.code,
-                                            result.outcome.stopped ? QString() : result.outcome.text,
-                                            result.messages));
+            console.outBytes(portResultJson(
+                ports[i], result.code, result.outcome.stopped ? QString() : result.outcome.text,
+                result.messages));
         else if (!options.quiet)
             console.out(QStringLiteral("%1: %2").arg(ports[i], result.outcome.text),
                         toneOf(result));

@@ -46,16 +46,15 @@ Source loadSource(Console& console, const QString& source, const SessionOptions&
             return {std::nullopt, kBadInput};
         }
         Source result;
-        result.code =
-            runOnPorts(console, {port}, options,
-                       [&](link::SerialLink& link, int, PortOutcome& outcome) -> int {
-                           const panel::device::Result read = panel::device::read(link);
-                           int code = kSuccess;
-                           if (endedBy(console, link, read, outcome, code))
-                               return code;
-                           result.image = read.image;
-                           return kSuccess;
-                       });
+        result.code = runOnPorts(console, {port}, options,
+                                 [&](link::SerialLink& link, int, PortOutcome& outcome) -> int {
+                                     const panel::device::Result read = panel::device::read(link);
+                                     int code = kSuccess;
+                                     if (endedBy(console, link, read, outcome, code))
+                                         return code;
+                                     result.image = read.image;
+                                     return kSuccess;
+                                 });
         return result;
     }
     if (isSettingsFile(source)) {

@@ -93,9 +93,9 @@ DeviceRun Recorder::program(link::SerialLink& link, const DeviceId& device,
     DeviceRun run{device, since, {}, {}, {}};
     if (keepsBackups())
         steps.keepBackup = [&](const image::Image& held) {
-            const QString name = backupName(
-                m_console.env().now(), device.adapter ? device.adapter->serialNumber : QString(),
-                device.port);
+            const QString name =
+                backupName(m_console.env().now(),
+                           device.adapter ? device.adapter->serialNumber : QString(), device.port);
             const BackupFile saved = saveBackup(m_backupFolder, name, held);
             run.backup = saved.path;
             return saved.error.toStdString();
@@ -125,23 +125,24 @@ void Recorder::keep(const DeviceRun& run, int& code, QString& text, const QStrin
     entry.resent = run.result.resent;
     entry.clockSet = run.clockSet;
     entry.clockDrift = run.result.clockDrift;
-    entry.outcome = code != kSuccess        ? QStringLiteral("failed")
+    entry.outcome = code != kSuccess      ? QStringLiteral("failed")
                     : run.result.verified ? QStringLiteral("verified")
                                           : QStringLiteral("written");
     if (code != kSuccess) {
         const QString kind = QString::fromUtf8(outcomes::kindOf(run.result.code));
-        entry.failure = kind.isEmpty() ? QString::fromUtf8(outcomes::kindOf(outcomes::Code::Other))
-                                       : kind;
+        entry.failure =
+            kind.isEmpty() ? QString::fromUtf8(outcomes::kindOf(outcomes::Code::Other)) : kind;
         entry.message = message;
     }
-    if (const QStringList missed = record(entry, run.since); !missed.isEmpty() && code == kSuccess) {
+    if (const QStringList missed = record(entry, run.since);
+        !missed.isEmpty() && code == kSuccess) {
         text += words::text(words::kRecordMissed).arg(missed.join(words::text(words::kAnd)));
         code = kDeviceFailure;
     }
 }
 
-bool Recorder::recordFailure(const DeviceId& device, outcomes::Code failure,
-                             const QString& message, const QElapsedTimer& since) {
+bool Recorder::recordFailure(const DeviceId& device, outcomes::Code failure, const QString& message,
+                             const QElapsedTimer& since) {
     DeviceRecord entry;
     entry.port = device.port;
     entry.adapter = device.adapter;

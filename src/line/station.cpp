@@ -7,8 +7,8 @@
 
 #include "file/native_path.h"
 #include "link/device.h"
-#include "panel/device_commands.h"
 #include "link/serial_link.h"
+#include "panel/device_commands.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -244,8 +244,8 @@ Station::Result Station::program(link::SerialLink& link, Job& job, const QElapse
         code = result.code == outcomes::Code::NotProven ? kDifferences : kDeviceFailure;
         // The failures the line names in a few words; the rest in the link's own.
         const QString line = QString::fromUtf8(outcomes::lineOf(result.code));
-        const bool ownWords = result.code == outcomes::Code::ClockNotSet ||
-                              result.code == outcomes::Code::Backup;
+        const bool ownWords =
+            result.code == outcomes::Code::ClockNotSet || result.code == outcomes::Code::Backup;
         text = ownWords ? line : messageOf(result);
         message = result.code == outcomes::Code::Backup ? messageOf(result) : text;
     }

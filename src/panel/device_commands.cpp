@@ -44,9 +44,8 @@ Result guarded(const std::function<void(Result&)>& work) {
 }
 
 // The write and its read back, the facts kept in `result` also when it fails.
-void writeInto(Result& result, link::Link& link, const image::Image& image,
-               link::ReadBack readBack, const link::Progress& progress,
-               const std::function<void()>& readBackStarts) {
+void writeInto(Result& result, link::Link& link, const image::Image& image, link::ReadBack readBack,
+               const link::Progress& progress, const std::function<void()>& readBackStarts) {
     link::WriteReport report;
     try {
         link::writeProven(link, image, readBack, progress, &report, readBackStarts);
@@ -142,8 +141,7 @@ Result program(link::Link& link, const image::Image& image, const Steps& steps) 
     }
     return guarded(std::move(result), [&](Result& result) {
         begin(Stage::Writing);
-        writeInto(result, link, image, steps.readBack, counted,
-                  [&] { begin(Stage::ReadingBack); });
+        writeInto(result, link, image, steps.readBack, counted, [&] { begin(Stage::ReadingBack); });
         if (steps.clock) {
             begin(Stage::Clock);
             setClockInto(result, link, steps.clock, true);

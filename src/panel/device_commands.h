@@ -52,8 +52,7 @@ Result read(link::Link& link, const link::Progress& progress = {});
 // Writes `image`, read back as `readBack` asks: Done (verified when it was read back), or
 // NotProven with what the device holds. `readBackStarts` comes before the read back.
 Result write(link::Link& link, const image::Image& image, link::ReadBack readBack,
-             const link::Progress& progress = {},
-             const std::function<void()>& readBackStarts = {});
+             const link::Progress& progress = {}, const std::function<void()>& readBackStarts = {});
 // Reads the device and compares it with `expected`: Done, or Differs; the image either way.
 Result verify(link::Link& link, const image::Image& expected, const link::Progress& progress = {});
 

@@ -17,7 +17,8 @@ std::optional<Question> heldValuesQuestion(const image::Settings& settings, Proc
     return Question{
         words::held_values::kTitle,
         text,
-        {proceed == Proceed::Write ? words::held_values::kWriteAsIs : words::held_values::kSaveAsIs, words::kCancel}};
+        {proceed == Proceed::Write ? words::held_values::kWriteAsIs : words::held_values::kSaveAsIs,
+         words::kCancel}};
 }
 
 Question saveChangesQuestion() {

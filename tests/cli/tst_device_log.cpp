@@ -5,8 +5,8 @@
 #include "adapter.h"
 #include "backup.h"
 #include "device_log.h"
-#include "record_json.h"
 #include "folder_watch.h"
+#include "record_json.h"
 #include "station.h"
 
 #include "support/file_size_limit.h"
@@ -31,10 +31,10 @@ using namespace programmer::cli;
 
 namespace {
 
-const QStringList kKeys{"id",       "time",    "station",        "process", "adapter",
-                        "port",     "source",  "sha256",         "outcome", "message",
-                        "resent",   "ms",      "clockSet",       "backup",  "previousSha256",
-                        "version",  "failure", "operator",       "batch",   "clockDrift"};
+const QStringList kKeys{"id",      "time",    "station",  "process", "adapter",
+                        "port",    "source",  "sha256",   "outcome", "message",
+                        "resent",  "ms",      "clockSet", "backup",  "previousSha256",
+                        "version", "failure", "operator", "batch",   "clockDrift"};
 
 DeviceRecord sampleRecord() {
     DeviceRecord record;

@@ -183,8 +183,11 @@ private slots:
             {"probe answered", none, probe, Code::Done, ""},
             {"probe silent", [](auto& o) { o.silent = true; }, probe, Code::NoAnswer, "no-answer"},
             {"clock", none, query, Code::Done, ""},
-            {"clock impossible", [](auto& o) { o.clock = {9, 25, 61, 0}; }, query,
-             Code::ClockInvalid, "clock"},
+            {"clock impossible",
+             [](auto& o) {
+                 o.clock = {9, 25, 61, 0};
+             },
+             query, Code::ClockInvalid, "clock"},
             {"clock short", [](auto& o) { o.shortClock = true; }, query, Code::NoClock, "clock"},
             {"clock set", none, set, Code::Done, ""},
             {"clock set unconfirmed", [](auto& o) { o.wrongClockAnswer = true; }, set,
@@ -193,8 +196,11 @@ private slots:
             {"read cut short", [](auto& o) { o.readCount = 100; }, read, Code::Transfer,
              "transfer"},
             {"write proven", none, write, Code::Done, ""},
-            {"write stuck byte", [](auto& o) { o.stuck = {{7, 0xEE}}; }, write, Code::NotProven,
-             "not-proven"},
+            {"write stuck byte",
+             [](auto& o) {
+                 o.stuck = {{7, 0xEE}};
+             },
+             write, Code::NotProven, "not-proven"},
             {"write to a flooding line", [](auto& o) { o.flood = true; }, write, Code::Transfer,
              "transfer"},
             {"verify other bytes", none, verify, Code::Differs, "not-proven"},
@@ -219,8 +225,7 @@ private slots:
         }());
         const device::Result unproven = device::write(*stuck.link, image, link::ReadBack::Always);
         QVERIFY(unproven.image && (*unproven.image)[7] == 0xEE && !unproven.verified);
-        QVERIFY2(QString::fromStdString(unproven.message).contains("7"),
-                 unproven.message.c_str());
+        QVERIFY2(QString::fromStdString(unproven.message).contains("7"), unproven.message.c_str());
         emulator::Options impossible;
         impossible.clock = {9, 25, 61, 0};
         Bench wrongClock(impossible);
@@ -263,9 +268,9 @@ private slots:
         QCOMPARE(result.clockDrift, std::optional<int>(90));
         QVERIFY(result.held && *result.held == imageOf(before) && kept == imageOf(before));
         QVERIFY(imageOf(bench.line.memory()) == image);
-        QCOMPARE(stages, (std::vector<device::Stage>{device::Stage::Backup, device::Stage::Writing,
-                                                      device::Stage::ReadingBack,
-                                                      device::Stage::Clock}));
+        QCOMPARE(stages,
+                 (std::vector<device::Stage>{device::Stage::Backup, device::Stage::Writing,
+                                             device::Stage::ReadingBack, device::Stage::Clock}));
         QCOMPARE(bytes, 3 * int(image::kImageSize));
 
         // A backup that could not be kept: not written, its reason and what it held kept.

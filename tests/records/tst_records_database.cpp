@@ -441,7 +441,8 @@ void TestRecordsDatabase::schemaOnTheServer() {
     const Run run = runCli({"records", target, "--json"});
     QCOMPARE(run.code, code);
     if (code == 0)
-        QCOMPARE(jsonLines(run.out).value(0)["adapter"].toObject()["link"].toString(), QStringLiteral("old-1"));
+        QCOMPARE(jsonLines(run.out).value(0)["adapter"].toObject()["link"].toString(),
+                 QStringLiteral("old-1"));
     else
         QVERIFY2(run.err.contains("новее этой программы"), run.err.constData());
     records::Connection check(records::parseTarget(target));
