@@ -1,5 +1,6 @@
 #include "link/words.h"
 
+#include "image/captions.h"
 #include "words/operator_messages.h"
 
 #include <array>
@@ -155,8 +156,8 @@ std::string readBackFailed(const std::string& message) {
 }
 
 std::string weekdayName(std::uint8_t weekday) {
-    static const std::array<const char*, 7> names{"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
-    return weekday < names.size() ? names[weekday] : "";
+    // The weekdays as the form's alarms name them.
+    return std::string(image::captions::weekday(weekday));
 }
 
 std::string clockDrift(int seconds) {

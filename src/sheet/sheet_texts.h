@@ -1,5 +1,7 @@
 #pragma once
 
+#include "words/operator_messages.h"
+
 #include <QString>
 
 // The sheet's own words: its title, the labels of its head, its section headings and what it
@@ -24,7 +26,7 @@ inline QString version() {
 }
 // The program named as the creator of a PDF sheet.
 inline QString programName() {
-    return QStringLiteral("Программатор");
+    return QString::fromUtf8(words::kTitle);
 }
 inline QString windowForm() {
     return QStringLiteral("форма окна «Программатор»");

@@ -5,6 +5,9 @@
 // go (QString::arg fills them).
 namespace programmer::words {
 
+// The program's name: the window's title, the creator of a chart and a sheet.
+inline constexpr const char* kTitle = "Программатор";
+
 // The command line refused before anything is done (exit code 2, the help's address follows).
 inline constexpr const char kNoCommand[] = "не задана команда (%1)";
 inline constexpr const char kUnknownCommand[] = "неизвестная команда «%1»";
@@ -218,7 +221,7 @@ inline constexpr const char kChartNoRecords[] =
     "Нет записей: отбор не пропустил ни одной записи, рисовать нечего";
 inline constexpr const char kChartTitle[] = "Записи устройств: выход годных, сбои, уход часов";
 inline constexpr const char kChartDescription[] = "Программатор, programmer-cli records --chart";
-inline constexpr const char kChartCreator[] = "Программатор";
+inline constexpr const char* kChartCreator = kTitle;
 inline constexpr const char kChartBadSuffix[] =
     "--chart «%1»: рисунок пишется в PNG, SVG или PDF — имя файла должно кончаться на .png, .svg "
     "или .pdf";
@@ -239,8 +242,6 @@ inline constexpr const char kRecordsOptionLinuxOnly[] =
 
 // The window and the page: the status line after each device command, the boxes and their
 // buttons, the window's command line and the page's port.
-inline constexpr const char* kTitle = "Программатор";
-
 // The main page's command buttons: the connection, the clock, the file and the device.
 namespace button {
 inline constexpr const char kConnect[] = "Подключить";
