@@ -118,7 +118,8 @@ int checkArguments(const Invocation& call) {
     if (call.isSet(QStringLiteral("trace")) && call.value(QStringLiteral("trace")).isEmpty())
         return call.usage(words::text(words::kEmptyTraceName));
     if (call.isSet(QStringLiteral("records")) && call.value(QStringLiteral("records")).isEmpty())
-        return call.usage(words::text(words::kRecordsOptionWithoutTarget));
+        return call.usage(
+            QStringLiteral("--records: %1").arg(words::text(words::kNoRecordsTarget)));
     // Who and which batch: names kept in every record, so nothing that a terminal or a table
     // would take for something else.
     for (const QString& option : {QStringLiteral("operator"), QStringLiteral("batch")}) {

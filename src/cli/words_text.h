@@ -1,6 +1,7 @@
 #pragma once
 
 #include "words/operator_messages.h"
+#include "words/system_errors.h"
 #include "words/tool_help.h"
 
 #include <QString>

@@ -52,7 +52,7 @@ void prepareSqliteFile(const QString& path) {
     if (::stat(native.constData(), &st) != 0)
         refuse(path, systemReason(errno));
     if (!S_ISREG(st.st_mode))
-        refuse(path, QString::fromUtf8(words::kDatabaseFileNotRegular));
+        refuse(path, QString::fromUtf8(words::kNotRegularFile));
     if (st.st_size == 0)
         return;
     // Opened without blocking, so that nothing but a regular file is ever waited on.

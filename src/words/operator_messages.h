@@ -18,7 +18,6 @@ inline constexpr const char kNoPort[] = "не задан порт (--port P)";
 inline constexpr const char kOnePortOnly[] = "эта команда работает с одним портом";
 inline constexpr const char kEmptyPortName[] = "--port: пустое имя порта";
 inline constexpr const char kEmptyTraceName[] = "--trace: пустое имя файла";
-inline constexpr const char kRecordsOptionWithoutTarget[] = "--records: не задан файл или сервер";
 // --operator and --batch: names kept in every record.
 inline constexpr const char kEmptyName[] = "--%1: пустое имя";
 inline constexpr const char kControlCharactersInName[] = "--%1: управляющие символы в имени";

@@ -73,7 +73,6 @@ inline constexpr const char kSchemaTooNew[] =
 
 // The records' SQLite file: %1 the system's reason.
 inline constexpr const char kDatabaseFileNotCreated[] = "файл не создан: %1";
-inline constexpr const char kDatabaseFileNotRegular[] = "не обычный файл";
 inline constexpr const char kDatabaseFileNotOpened[] = "не открыт: %1";
 inline constexpr const char kNotSqliteFile[] = "это не база SQLite; файл оставлен как есть";
 
