@@ -121,7 +121,7 @@ const QList<Command>& commandTable() {
         {QStringLiteral("clock set"),
          {},
          words::text(words::kCommandClockSet),
-         {port, optional("time"), trace, quiet},
+         {port, optional("time"), optional("json"), trace, quiet},
          &clockSetCommand},
         {QStringLiteral("read"),
          {},

@@ -42,7 +42,8 @@ bool singlePort(const Invocation& call, QString& port, int& code) {
     return true;
 }
 
-// The session of a command whose --json gives one line per port (probe, write, verify).
+// The session of a command whose --json gives one line per port (probe, clock set, write,
+// verify).
 SessionOptions deviceSession(const Invocation& call) {
     SessionOptions session = call.session();
     session.json = call.isSet(QStringLiteral("json"));
@@ -205,7 +206,7 @@ int clockSetCommand(Invocation& call) {
         now = [given] { return given; };
     }
     return runOnPorts(
-        call.console, {port}, call.session(),
+        call.console, {port}, deviceSession(call),
         [&](link::SerialLink& link, int, PortOutcome& outcome) -> int {
             QDateTime sent;
             const panel::device::Result set =

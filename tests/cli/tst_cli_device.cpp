@@ -264,6 +264,11 @@ void TestCliDevice::jsonLinePerPort_data() {
     QTest::newRow("write to two, one silent")
         << QStringList{"write", "@F", "--port", "@P", "--port", "@S", "--json"} << 3
         << QStringList{"ok 0 записано -", "failed 3  +"};
+    QTest::newRow("clock set")
+        << QStringList{"clock", "set", "--port", "@P", "--time", "2026-12-16 14:05:09", "--json"}
+        << 0 << QStringList{"ok 0 время установлено: Ср 14:05:09 -"};
+    QTest::newRow("clock set, silent")
+        << QStringList{"clock", "set", "--port", "@S", "--json"} << 3 << QStringList{"failed 3  +"};
     // The bytes that differ go to stderr: stdout holds the JSON lines alone.
     QTest::newRow("verify, the device differs")
         << QStringList{"verify", "@F", "--port", "@P", "--json"} << 1
