@@ -125,7 +125,7 @@ int probeCommand(Invocation& call) {
                           // Said once, on stderr.
                           call.console.error(QStringLiteral("%1: %2").arg(
                               link.portPath(), words::text(outcomes::lineOf(probed.code))));
-                          return kDeviceFailure;
+                          return exitStatusOf(probed.code);
                       });
 }
 
@@ -143,7 +143,7 @@ int clockGetCommand(Invocation& call) {
                 return code;
             if (!query.clock) {
                 call.console.error(words::text(words::kNoClockAnswer).arg(link.portPath()));
-                return kDeviceFailure;
+                return exitStatusOf(query.code);
             }
             const link::ClockReading& clock = *query.clock;
             // A clock that no clock shows: its raw values, and how to set it.
@@ -153,7 +153,7 @@ int clockGetCommand(Invocation& call) {
                                        .arg(link.portPath(),
                                             QString::fromStdString(link::invalidClockText(clock)),
                                             port));
-            const int result = valid ? kSuccess : kDeviceFailure;
+            const int result = exitStatusOf(query.code);
             // The computer's clock at the answer, and how far the device's is from it.
             const link::ClockReading computer = link::clockReadingOf(call.console.env().now());
             const int drift = valid ? link::clockDrift(clock, computer) : 0;
@@ -216,7 +216,7 @@ int clockSetCommand(Invocation& call) {
                 return code;
             if (!set.ok()) {
                 call.console.error(words::text(words::kClockNotConfirmed).arg(link.portPath()));
-                return kDeviceFailure;
+                return exitStatusOf(set.code);
             }
             outcome.text =
                 words::text(words::kClockSet)
@@ -320,7 +320,7 @@ int writeCommand(Invocation& call) {
                     message = outcome.text;
                 } else if (!endedBy(call.console, link, result, outcome, code)) {
                     outcome.text = words::text(outcomes::lineOf(result.code));
-                    code = kDeviceFailure;
+                    code = exitStatusOf(result.code);
                 }
                 recorder.keep(run, code, outcome.text, message);
                 return code;

@@ -58,6 +58,21 @@ PortResult runOne(Console& console, const QString& port, int index, const QStrin
 
 } // namespace
 
+int exitStatusOf(outcomes::Code code) {
+    using outcomes::Code;
+    switch (code) {
+    case Code::Done:
+        return kSuccess;
+    case Code::Differs:
+    case Code::NotProven:
+        return kDifferences;
+    case Code::Interrupted:
+        return interrupt::exitStatus();
+    default:
+        return kDeviceFailure;
+    }
+}
+
 bool endedBy(Console& console, const link::SerialLink& link, const panel::device::Result& result,
              PortOutcome& outcome, int& code) {
     using outcomes::Code;
@@ -67,7 +82,7 @@ bool endedBy(Console& console, const link::SerialLink& link, const panel::device
     const bool ofThePort = result.code != Code::Transfer && result.code != Code::Other;
     const QString message = QString::fromStdString(result.message);
     console.error(ofThePort ? message : QStringLiteral("%1: %2").arg(link.portPath(), message));
-    code = result.code == Code::Interrupted ? interrupt::exitStatus() : kDeviceFailure;
+    code = exitStatusOf(result.code);
     outcome = {words::text(outcomes::lineOf(result.code)), true};
     return true;
 }

@@ -37,6 +37,11 @@ struct PortOutcome {
 // outcomes. Returns the port's exit code.
 using PortWork = std::function<int(link::SerialLink& link, int index, PortOutcome& outcome)>;
 
+// The tool's exit status for an outcome of the command layer: 0 done, 1 the device holds
+// other bytes than expected, 128 + the signal when the operator stopped it, 3 any other
+// failure of the port or the device.
+int exitStatusOf(outcomes::Code code);
+
 // A command's outcome that ended the port's work (its port, its link or an exchange failed,
 // or the operator stopped it): told on stderr, the port's words and its exit code set; false
 // for any other outcome, which the command renders itself.

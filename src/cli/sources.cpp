@@ -20,7 +20,7 @@ QString loadSettingsFile(const QString& path, image::Settings& settings) {
     if (!json)
         return json.error();
     if (const std::string error =
-            image::readSettingsJson(std::string_view(json->constData(), json->size()), settings);
+            image::readSettingsFile(std::string_view(json->constData(), json->size()), settings);
         !error.empty())
         return words::text(words::kSettingsFileError).arg(path, QString::fromStdString(error));
     return {};

@@ -58,4 +58,12 @@ std::string readSettingsJson(std::string_view text, Settings& settings) {
     return {};
 }
 
+std::string readSettingsFile(std::string_view text, Settings& settings) {
+    Settings whole;
+    std::string error = readSettingsJson(text, whole);
+    if (error.empty())
+        settings = std::move(whole);
+    return error;
+}
+
 } // namespace programmer::image

@@ -23,4 +23,9 @@ std::string settingsJson(const Settings& settings, bool compact = false);
 // the message says what is wrong. Members are judged in the order of their names.
 std::string readSettingsJson(std::string_view text, Settings& settings);
 
+// A settings file as every face opens it: a whole configuration, each control it names as it
+// gives it and every other control at its initial value, so that one file means one image
+// whatever the form held before. On an error, as readSettingsJson, `settings` stays untouched.
+std::string readSettingsFile(std::string_view text, Settings& settings);
+
 } // namespace programmer::image

@@ -241,7 +241,7 @@ Station::Result Station::program(link::SerialLink& link, Job& job, const QElapse
         if (m_options.clock)
             text += words::text(words::kAndClockSet);
     } else {
-        code = result.code == outcomes::Code::NotProven ? kDifferences : kDeviceFailure;
+        code = exitStatusOf(result.code);
         // The failures the line names in a few words; the rest in the link's own.
         const QString line = QString::fromUtf8(outcomes::lineOf(result.code));
         const bool ownWords =

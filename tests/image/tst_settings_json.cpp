@@ -45,6 +45,23 @@ private slots:
         QCOMPARE(valueOf(changed, "P2_l_h"), "700");
     }
 
+    // A file is a whole configuration: opened onto a changed form, what it does not name
+    // goes back to its initial value; a refused file leaves the form as it was.
+    void aFileOpensWhole() {
+        image::Settings form;
+        QCOMPARE(image::readSettingsJson(R"({"Port2_wr_st": 2, "P2_l_h": "700"})", form),
+                 std::string());
+        QCOMPARE(image::readSettingsFile(R"({"R_4ns": true})", form), std::string());
+        QCOMPARE(valueOf(form, "R_4ns"), "true");
+        image::Settings initial;
+        QCOMPARE(valueOf(form, "Port2_wr_st"), valueOf(initial, "Port2_wr_st"));
+        QCOMPARE(valueOf(form, "P2_l_h"), valueOf(initial, "P2_l_h"));
+
+        const std::string before = image::settingsJson(form);
+        QVERIFY(!image::readSettingsFile(R"({"R_4ns": true, "Nope": 1})", form).empty());
+        QCOMPARE(image::settingsJson(form), before);
+    }
+
     void accepted_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("control");
@@ -108,18 +125,19 @@ private slots:
         QTest::newRow("nested a thousand deep")
             << "{\"R_4ns\": " + QByteArray(1000, '[') + QByteArray(1000, ']') + "}"
             << notJson(1, 75, "слишком глубокая вложенность");
-        QTest::newRow("a word cut short") << QByteArray(R"({"R_4ns": tru})")
-                                          << notJson(1, 11, "ожидается значение");
+        QTest::newRow("a word cut short")
+            << QByteArray(R"({"R_4ns": tru})") << notJson(1, 11, "ожидается значение");
         QTest::newRow("a short \\u escape")
             << QByteArray(R"({"P2_l_h": "\u12G4"})")
             << notJson(1, 17, "неверная escape-последовательность \\u");
-        QTest::newRow("a lone low surrogate") << QByteArray(R"({"P2_l_h": "x\udc00"})")
-                                              << notJson(1, 14, "одиночная половина суррогатной пары");
+        QTest::newRow("a lone low surrogate")
+            << QByteArray(R"({"P2_l_h": "x\udc00"})")
+            << notJson(1, 14, "одиночная половина суррогатной пары");
         QTest::newRow("a high surrogate before a letter")
             << QByteArray(R"({"P2_l_h": "\ud800\u0041"})")
             << notJson(1, 13, "одиночная половина суррогатной пары");
-        QTest::newRow("an array not closed") << QByteArray(R"({"R_4ns": [1 2]})")
-                                             << notJson(1, 14, "ожидается «,» или «]»");
+        QTest::newRow("an array not closed")
+            << QByteArray(R"({"R_4ns": [1 2]})") << notJson(1, 14, "ожидается «,» или «]»");
         QTest::newRow("an array") << QByteArray("[1, 2]")
                                   << "ожидается JSON-объект вида {\"имя элемента\": значение}";
         QTest::newRow("null") << QByteArray("null")

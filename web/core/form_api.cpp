@@ -316,7 +316,7 @@ const char* form_load_settings(int size) {
     if (length > image::kSettingsJsonLimit)
         reason = file::tooLargeReason(image::kSettingsJsonLimit);
     else
-        reason = image::readSettingsJson(
+        reason = image::readSettingsFile(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), length), form().settings);
     bytes = {};
     return handBack(std::move(reason));

@@ -59,9 +59,9 @@ const char* form_dump();
 
 // A settings JSON file, applied whole or not at all: its bytes are copied into
 // form_settings_buffer(size), then form_load_settings(size) reads them as programmer-cli
-// does and returns "" when applied, or the reason of the refusal (too large, not JSON with
-// its line and column, a name unknown or given twice, a value that does not fit) with the
-// form unchanged.
+// does (a control the file does not name takes its initial value) and returns "" when
+// applied, or the reason of the refusal (too large, not JSON with its line and column, a name
+// unknown or given twice, a value that does not fit) with the form unchanged.
 unsigned char* form_settings_buffer(int size);
 const char* form_load_settings(int size);
 

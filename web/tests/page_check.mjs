@@ -132,9 +132,12 @@ try {
     box = await load("change.json", Buffer.from('{"Port2_wr_st": 1, "R_4ns": true}'));
     assert.equal(box.text, "Готово");
     await page.evaluate(`act.answer("OK")`);
-    assert.equal(await page.evaluate(`document.getElementById("Port2_wr_st").selectedIndex`), 1);
-    assert.equal(await page.evaluate(`document.getElementById("R_4ns").checked`), true);
-    step("refused files change nothing; a settings .json loads");
+    // A settings file is a whole configuration, as programmer-cli reads it: what it does not
+    // name takes its initial value, whatever the form held (here the .cff loaded above).
+    const named = { Port2_wr_st: 1, R_4ns: true };
+    assert.deepEqual(await values(), table.map((row) => (row.name in named ? named[row.name] : row.value)),
+                     "a settings file's missing controls at their initial values");
+    step("refused files change nothing; a settings .json loads whole");
 
     // Saving: the bytes the native encoder makes of the form shown.
     const save = async () => {
