@@ -247,6 +247,12 @@ void TestStation::verifiesAndSetsTheClockAsAsked() {
              QStringLiteral("failed"));
     QCOMPARE(linesOf(log, QDir(m_watch).filePath("no-clock")).value(0)["message"].toString(),
              QStringLiteral("записано, но часы не установлены"));
+    // Each failure's kind, as the command layer's outcome gave it.
+    const std::pair<const char*, const char*> kinds[] = {
+        {"sound", ""}, {"stuck", "not-proven"}, {"no-clock", "clock"}, {"inside", "transfer"}};
+    for (const auto& [adapter, kind] : kinds)
+        QCOMPARE(linesOf(log, QDir(m_watch).filePath(adapter)).value(0)["failure"].toString(),
+                 QString(kind));
 }
 
 // A second station on the same folder, named another way, refuses to start and names the
