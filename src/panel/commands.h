@@ -10,8 +10,8 @@
 #include <string>
 
 // The operator's device commands (connect, disconnect, clock set and query, write, read) as
-// the window and the page both run them, each returning what the face shows. A command never
-// throws: a failure is its error box.
+// the window and the page both run them: the command layer's outcomes (device_commands.h)
+// rendered as what these faces show. A command never throws: a failure is its error box.
 namespace programmer::panel {
 
 struct Outcome {
