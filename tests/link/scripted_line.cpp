@@ -31,9 +31,10 @@ private:
 ScriptedLine::ScriptedLine(const emulator::Options& options, const emulator::Memory& memory,
                            const LineTiming& timing)
     : m_options(options), m_device(m_options, memory), m_timing(timing),
-      m_origin(std::chrono::steady_clock::now()), m_busy(timing.busySeed) {
+      m_origin(std::chrono::steady_clock::now()), m_busy(timing.busySeed),
+      m_held(timing.heldSeed) {
     if (m_timing.chatterMs)
-        m_nextChatterMs = *m_timing.chatterMs;
+        m_nextChatterMs = m_timing.chatterFirstMs.value_or(*m_timing.chatterMs);
 }
 
 std::unique_ptr<link::Link> ScriptedLine::makeLink() {
@@ -50,7 +51,10 @@ std::unique_ptr<link::Link> ScriptedLine::makeLink() {
 void ScriptedLine::queue(char byte, double readyMs) {
     const double gap = std::max(m_timing.byteMs, m_timing.spacingMs);
     m_lastQueuedMs = std::max(readyMs + m_timing.byteMs, m_lastQueuedMs + gap);
-    m_incoming.emplace(m_lastQueuedMs, byte);
+    const double held =
+        m_timing.heldMs > 0 ? std::uniform_real_distribution<double>(0, m_timing.heldMs)(m_held) : 0;
+    m_lastVisibleMs = std::max(m_lastVisibleMs, m_lastQueuedMs + held);
+    m_incoming.emplace(m_lastVisibleMs, byte);
 }
 
 void ScriptedLine::send(const link::Bytes& bytes, double atMs) {

@@ -26,10 +26,15 @@ struct LineTiming {
     double turnaroundMs = 0;         // the device's pause before each answer
     double spacingMs = 0;            // the least time between two bytes the device sends
     std::optional<double> chatterMs; // another sender: one byte every so often, unasked
+    std::optional<double> chatterFirstMs; // when its first byte goes out; chatterMs unless set
     // A busy computer: the program is held up to busyMs at random (seeded) after each wait,
     // after each read and before each write, while the line goes on.
     double busyMs = 0;
     unsigned busySeed = 1;
+    // An adapter or a relay that holds each byte up to heldMs (at random, seeded) before the
+    // program can see it; the bytes keep their order.
+    double heldMs = 0;
+    unsigned heldSeed = 1;
 };
 
 class ScriptedLine {
@@ -64,13 +69,15 @@ private:
     LineTiming m_timing;
     std::chrono::steady_clock::time_point m_origin;
     double m_nowMs = 0;
-    double m_lastQueuedMs = -1e9; // when the device's last byte arrives
+    double m_lastQueuedMs = -1e9;  // when the device's last byte arrives
+    double m_lastVisibleMs = -1e9; // when the program may see it, after an adapter's hold
     double m_outgoingFreeMs = 0;  // when the line to the device is free again
     double m_nextChatterMs = 0;
     unsigned char m_chatterByte = 0;
     std::multimap<double, char> m_incoming; // by arrival time, in order of sending
     std::string m_written;
     std::minstd_rand m_busy;
+    std::minstd_rand m_held;
 };
 
 } // namespace programmer::test

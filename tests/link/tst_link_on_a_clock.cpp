@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 #include <atomic>
 
 using namespace programmer;
@@ -120,6 +122,10 @@ void TestLinkOnAClock::probe_data() {
         << silent << LineTiming{} << 0 << "" << double(protocol::kFirstByteWait) + 1;
     // Both delays are taken for the line's pace: the quiet after them outlasts them.
     QTest::newRow("answers 100 ms late") << late << LineTiming{} << 1 << "" << 500.0;
+    LineTiming held16;
+    held16.heldMs = 16;
+    QTest::newRow("behind an adapter that holds bytes up to 16 ms")
+        << emulator::Options{} << held16 << 1 << "" << 120.0;
     QTest::newRow("inside an earlier write: it echoes")
         << inside << LineTiming{} << 1 << "" << 16.0;
     QTest::newRow("bytes after each answer") << extra << LineTiming{} << -1 << "лишними" << 1000.0;
@@ -150,10 +156,17 @@ void TestLinkOnAClock::probe() {
 void TestLinkOnAClock::talkerIsNeverTheDevice_data() {
     QTest::addColumn<double>("paceMs");
     QTest::addColumn<double>("busyMs");
+    QTest::addColumn<double>("heldMs");
     for (const double pace : {3.0, 10.0, 30.0, 50.0, 100.0, 140.0, 200.0, 400.0})
         for (const double busy : {0.0, 10.0, 40.0, 120.0})
             QTest::addRow("a byte every %g ms, the program held up to %g ms", pace, busy)
-                << pace << busy;
+                << pace << busy << 0.0;
+    // An adapter's latency timer or a relay holds each byte for a while: a talker's byte may
+    // be on its way, unseen, when the first probe goes out.
+    for (const double pace : {10.0, 30.0, 100.0, 140.0, 200.0})
+        for (const double held : {8.0, 16.0})
+            QTest::addRow("a byte every %g ms, each held up to %g ms on its way", pace, held)
+                << pace << 0.0 << held;
 }
 
 // Another instrument on the line, no device: whatever its pace and however late the program
@@ -162,6 +175,7 @@ void TestLinkOnAClock::talkerIsNeverTheDevice_data() {
 void TestLinkOnAClock::talkerIsNeverTheDevice() {
     QFETCH(double, paceMs);
     QFETCH(double, busyMs);
+    QFETCH(double, heldMs);
     emulator::Options silent;
     silent.silent = true;
     for (unsigned seed = 1; seed <= 25; ++seed) {
@@ -169,6 +183,11 @@ void TestLinkOnAClock::talkerIsNeverTheDevice() {
         timing.chatterMs = paceMs;
         timing.busyMs = busyMs;
         timing.busySeed = seed;
+        timing.heldMs = heldMs;
+        timing.heldSeed = seed;
+        // Where a held talker's bytes fall against the probes: another phase for each seed.
+        if (heldMs > 0)
+            timing.chatterFirstMs = std::fmod(seed * 7.3, paceMs);
         const QString where = QStringLiteral("seed %1").arg(seed);
         {
             Opened line(silent, {}, timing);
