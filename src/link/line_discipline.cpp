@@ -46,8 +46,12 @@ Step checkStep(Link& link) {
         if (answered == 0 && !unasked)
             return Step::Silent;
         // Every byte since the first probe came after firstSentAt, however late the program
-        // saw it: whatever sent them spaced them by less than the time since then.
-        const auto paceBound = [&] { return quietGuardFor(link.elapsedMs() - firstSentAt, true); };
+        // saw it: whatever sent them spaced them by less than the time since then. A port that
+        // holds bytes unseen may have held the first answer from before the probe, and the
+        // next byte after the last: the bound widens by that hold at both ends.
+        const auto paceBound = [&] {
+            return quietGuardFor(link.elapsedMs() - firstSentAt + 2 * link.heldMs(), true);
+        };
         if (answered == kStepProbes && link.answerEnded(paceBound())) {
             // The gaps around the probes were the device's turnaround, not its pace: they
             // served the drains of this check and are not kept for the answers to come.

@@ -71,6 +71,8 @@ public:
     double elapsedMs() const;
     // Whether the driver granted low latency at the last open.
     bool lowLatency() const { return m_lowLatency; }
+    // How long the port may hold a received byte unseen beyond an adapter's (Port::heldMs).
+    double heldMs() const { return m_port->heldMs(); }
 
     // Every byte in and out goes to `tap` as well (not owned; nullptr: none).
     void setTap(TrafficTap* tap) { m_tap = tap; }

@@ -27,6 +27,11 @@ public:
     // timer. Empty when granted, else why not (no error: the port works either way).
     virtual std::string requestLowLatency() = 0;
 
+    // How much longer than a USB adapter's latency timer the way from the line to the program
+    // may hold a received byte unseen (a browser's streams and tasks), so that a byte found
+    // after a look may have arrived before it: the step check widens its bound by it.
+    virtual double heldMs() const { return 0; }
+
     // Waits up to `ms` for input; true when bytes are waiting to be read. With `ms` 0 only
     // takes in what the system holds already.
     virtual bool waitForInput(int ms) = 0;

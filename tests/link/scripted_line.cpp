@@ -13,6 +13,7 @@ public:
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
     std::string requestLowLatency() override { return {}; }
+    double heldMs() const override { return m_line.timing().portHeldMs; }
     bool waitForInput(int ms) override { return m_line.waitForInput(ms); }
     link::Bytes read(std::size_t max) override { return m_line.take(max); }
     link::Bytes readAll() override { return m_line.take(std::size_t(-1)); }
@@ -31,8 +32,7 @@ private:
 ScriptedLine::ScriptedLine(const emulator::Options& options, const emulator::Memory& memory,
                            const LineTiming& timing)
     : m_options(options), m_device(m_options, memory), m_timing(timing),
-      m_origin(std::chrono::steady_clock::now()), m_busy(timing.busySeed),
-      m_held(timing.heldSeed) {
+      m_origin(std::chrono::steady_clock::now()), m_busy(timing.busySeed), m_held(timing.heldSeed) {
     if (m_timing.chatterMs)
         m_nextChatterMs = m_timing.chatterFirstMs.value_or(*m_timing.chatterMs);
 }
@@ -51,8 +51,9 @@ std::unique_ptr<link::Link> ScriptedLine::makeLink() {
 void ScriptedLine::queue(char byte, double readyMs) {
     const double gap = std::max(m_timing.byteMs, m_timing.spacingMs);
     m_lastQueuedMs = std::max(readyMs + m_timing.byteMs, m_lastQueuedMs + gap);
-    const double held =
-        m_timing.heldMs > 0 ? std::uniform_real_distribution<double>(0, m_timing.heldMs)(m_held) : 0;
+    const double held = m_timing.heldMs > 0
+                            ? std::uniform_real_distribution<double>(0, m_timing.heldMs)(m_held)
+                            : 0;
     m_lastVisibleMs = std::max(m_lastVisibleMs, m_lastQueuedMs + held);
     m_incoming.emplace(m_lastVisibleMs, byte);
 }

@@ -22,10 +22,10 @@
 namespace programmer::test {
 
 struct LineTiming {
-    double byteMs = 1.04;            // one byte at 9600 baud, 8N1
-    double turnaroundMs = 0;         // the device's pause before each answer
-    double spacingMs = 0;            // the least time between two bytes the device sends
-    std::optional<double> chatterMs; // another sender: one byte every so often, unasked
+    double byteMs = 1.04;                 // one byte at 9600 baud, 8N1
+    double turnaroundMs = 0;              // the device's pause before each answer
+    double spacingMs = 0;                 // the least time between two bytes the device sends
+    std::optional<double> chatterMs;      // another sender: one byte every so often, unasked
     std::optional<double> chatterFirstMs; // when its first byte goes out; chatterMs unless set
     // A busy computer: the program is held up to busyMs at random (seeded) after each wait,
     // after each read and before each write, while the line goes on.
@@ -35,6 +35,8 @@ struct LineTiming {
     // program can see it; the bytes keep their order.
     double heldMs = 0;
     unsigned heldSeed = 1;
+    // What the port says of its hold beyond an adapter's (Port::heldMs), as the browser's does.
+    double portHeldMs = 0;
 };
 
 class ScriptedLine {
@@ -46,6 +48,7 @@ public:
     std::unique_ptr<link::Link> makeLink();
 
     double nowMs() const { return m_nowMs; }
+    const LineTiming& timing() const { return m_timing; }
     // Every byte the link has written, in order.
     const std::string& written() const { return m_written; }
     const emulator::Memory& memory() const { return m_device.memory(); }
@@ -71,7 +74,7 @@ private:
     double m_nowMs = 0;
     double m_lastQueuedMs = -1e9;  // when the device's last byte arrives
     double m_lastVisibleMs = -1e9; // when the program may see it, after an adapter's hold
-    double m_outgoingFreeMs = 0;  // when the line to the device is free again
+    double m_outgoingFreeMs = 0;   // when the line to the device is free again
     double m_nextChatterMs = 0;
     unsigned char m_chatterByte = 0;
     std::multimap<double, char> m_incoming; // by arrival time, in order of sending

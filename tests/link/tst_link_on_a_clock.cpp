@@ -126,6 +126,11 @@ void TestLinkOnAClock::probe_data() {
     held16.heldMs = 16;
     QTest::newRow("behind an adapter that holds bytes up to 16 ms")
         << emulator::Options{} << held16 << 1 << "" << 120.0;
+    LineTiming browser;
+    browser.heldMs = 20;
+    browser.portHeldMs = 20;
+    QTest::newRow("behind a browser's port that holds bytes up to 20 ms")
+        << emulator::Options{} << browser << 1 << "" << 200.0;
     QTest::newRow("inside an earlier write: it echoes")
         << inside << LineTiming{} << 1 << "" << 16.0;
     QTest::newRow("bytes after each answer") << extra << LineTiming{} << -1 << "лишними" << 1000.0;
@@ -157,16 +162,21 @@ void TestLinkOnAClock::talkerIsNeverTheDevice_data() {
     QTest::addColumn<double>("paceMs");
     QTest::addColumn<double>("busyMs");
     QTest::addColumn<double>("heldMs");
+    QTest::addColumn<double>("portHeldMs");
     for (const double pace : {3.0, 10.0, 30.0, 50.0, 100.0, 140.0, 200.0, 400.0})
         for (const double busy : {0.0, 10.0, 40.0, 120.0})
             QTest::addRow("a byte every %g ms, the program held up to %g ms", pace, busy)
-                << pace << busy << 0.0;
+                << pace << busy << 0.0 << 0.0;
     // An adapter's latency timer or a relay holds each byte for a while: a talker's byte may
     // be on its way, unseen, when the first probe goes out.
     for (const double pace : {10.0, 30.0, 100.0, 140.0, 200.0})
         for (const double held : {8.0, 16.0})
             QTest::addRow("a byte every %g ms, each held up to %g ms on its way", pace, held)
-                << pace << 0.0 << held;
+                << pace << 0.0 << held << 0.0;
+    // A browser hands bytes over later still, and its port says by how much.
+    for (const double pace : {10.0, 30.0, 100.0, 140.0, 200.0})
+        QTest::addRow("a byte every %g ms, each held up to 30 ms by a port that says 20", pace)
+            << pace << 0.0 << 30.0 << 20.0;
 }
 
 // Another instrument on the line, no device: whatever its pace and however late the program
@@ -176,6 +186,7 @@ void TestLinkOnAClock::talkerIsNeverTheDevice() {
     QFETCH(double, paceMs);
     QFETCH(double, busyMs);
     QFETCH(double, heldMs);
+    QFETCH(double, portHeldMs);
     emulator::Options silent;
     silent.silent = true;
     for (unsigned seed = 1; seed <= 25; ++seed) {
@@ -185,6 +196,7 @@ void TestLinkOnAClock::talkerIsNeverTheDevice() {
         timing.busySeed = seed;
         timing.heldMs = heldMs;
         timing.heldSeed = seed;
+        timing.portHeldMs = portHeldMs;
         // Where a held talker's bytes fall against the probes: another phase for each seed.
         if (heldMs > 0)
             timing.chatterFirstMs = std::fmod(seed * 7.3, paceMs);
@@ -261,8 +273,7 @@ void TestLinkOnAClock::healthyDeviceOnABusyComputer() {
         error = errorOf<TransferError>([&] { read = readImage(link); });
         QVERIFY2(error.isEmpty(), qPrintable(where + error));
         QCOMPARE(read, asImage(memory));
-        error = errorOf<TransferError>(
-            [&] { writeProven(link, written, ReadBack::WhenUnsteady); });
+        error = errorOf<TransferError>([&] { writeProven(link, written, ReadBack::WhenUnsteady); });
         QVERIFY2(error.isEmpty(), qPrintable(where + error));
         QCOMPARE(asImage(device.line.memory()), written);
     }

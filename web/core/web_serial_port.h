@@ -11,6 +11,9 @@ public:
     void close() override;
     bool isOpen() const override;
     std::string requestLowLatency() override;
+    // The browser hands received bytes over in its own tasks, behind its streams, at times
+    // some tens of milliseconds after they came.
+    double heldMs() const override { return 20; }
     bool waitForInput(int ms) override;
     programmer::link::Bytes read(std::size_t max) override;
     programmer::link::Bytes readAll() override;
